@@ -1,0 +1,26 @@
+#include "platform/render/Overlay.h"
+
+void OverlayList::AddQuad(const std::shared_ptr<Texture>& texture, const OverlayVertex corners[4], int clipX,
+                          int clipY, int clipW, int clipH) {
+    const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
+    uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i) vertices.push_back(corners[i]);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    if (!commands.empty()) {
+        OverlayCommand& last = commands.back();
+        if (last.texture == tex && last.clipX == clipX && last.clipY == clipY && last.clipW == clipW &&
+            last.clipH == clipH) {
+            last.indexCount += 6;
+            return;
+        }
+    }
+    OverlayCommand cmd;
+    cmd.texture = tex;
+    cmd.firstIndex = static_cast<uint32_t>(indices.size() - 6);
+    cmd.indexCount = 6;
+    cmd.clipX = clipX;
+    cmd.clipY = clipY;
+    cmd.clipW = clipW;
+    cmd.clipH = clipH;
+    commands.push_back(std::move(cmd));
+}

@@ -1,0 +1,136 @@
+#include "platform/engine/Recorder.h"
+#include "platform/log/Log.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Marker : Component {
+    PR_COMPONENT(Marker, Component)
+public:
+    int id = 0;
+    Ref<GameObject> partner; // wired by the template's builder
+};
+PR_DESCRIBE(Marker) {}
+
+TEST(Finding, ByTypeSkipsInactiveUnlessAsked) {
+    Engine engine;
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<Marker>()->id = 1;
+    hidden->SetActive(false);
+    EXPECT_EQ(engine.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_NE(engine.FindObjectOfType<Marker>(true), nullptr);
+    GameObject::Create("shown")->AddComponent<Marker>()->id = 2;
+    EXPECT_EQ(engine.FindObjectOfType<Marker>()->id, 2);
+    EXPECT_EQ(engine.FindObjectsOfType<Marker>(true).size(), 2u);
+}
+
+TEST(Finding, ByNameTagParentAndChildren) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", &root->transform);
+    GameObject* leaf = GameObject::Create("leaf", &mid->transform);
+    leaf->tag = "Finish";
+    root->AddComponent<Marker>()->id = 10;
+    leaf->AddComponent<Marker>()->id = 30;
+    EXPECT_EQ(GameObject::FindWithTag("Finish"), leaf);
+    EXPECT_EQ(leaf->GetComponentInParent<Marker>()->id, 30);
+    EXPECT_EQ(mid->GetComponentInParent<Marker>()->id, 10);
+    EXPECT_EQ(mid->GetComponentInChildren<Marker>()->id, 30);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 2u);
+    leaf->SetActive(false);
+    EXPECT_EQ(mid->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_NE(mid->GetComponentInChildren<Marker>(true), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Finish"), nullptr);
+}
+
+TEST(Messages, ReachEveryReceiverAndReportWhenNoneListens) {
+    std::vector<std::string> log;
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform);
+    auto* a = root->AddComponent<Recorder>(&log, "a");
+    auto* b = root->AddComponent<Recorder>(&log, "b");
+    auto* c = child->AddComponent<Recorder>(&log, "c");
+    root->SendMessage("Ping");
+    EXPECT_EQ(a->pings + b->pings + c->pings, 2);
+    root->BroadcastMessage("Ping");
+    EXPECT_EQ(c->pings, 1);
+    root->SendMessage("SetValue", 7);
+    EXPECT_EQ(a->lastValue, 7);
+
+    Log::Capture capture;
+    root->SendMessage("Nobody");
+    EXPECT_EQ(capture.Count(Log::Channel::Error, "SendMessage Nobody has no receiver!"), 1);
+    root->SendMessage("Nobody", {}, false);
+    EXPECT_EQ(capture.Count(Log::Channel::Error, "Nobody"), 1);
+    root->SendMessage("SetValue", std::string("not a number"));
+    EXPECT_EQ(a->lastValue, 7);
+    EXPECT_TRUE(capture.Contains(Log::Channel::Error, "do not fit"));
+}
+
+TEST(Templates, InstantiateBuildsWiresAndCopies) {
+    Engine engine;
+    int builds = 0;
+    Prefab car("Car", [&] {
+        ++builds;
+        GameObject* root = GameObject::Create("Car");
+        GameObject* wheel = GameObject::Create("Wheel", &root->transform);
+        wheel->transform.SetLocalPosition({1, 0, 0});
+        root->AddComponent<Marker>()->partner = wheel;
+        return root;
+    });
+    GameObject* first = engine.Instantiate(car, {0, 0, 10}, Math::Identity());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform.Find("Wheel")->Position(), Vector3(1, 0, 10));
+    first->transform.SetLocalScale({2, 2, 2});
+    GameObject* copy = engine.Instantiate(first, {0, 0, 20}, Math::Identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(builds, 2);
+    Marker* m = copy->GetComponent<Marker>();
+    EXPECT_EQ(m->partner.Get(), copy->transform.Find("Wheel")->gameObject); // its own wheel
+    EXPECT_EQ(copy->transform.LocalScale(), Vector3(2, 2, 2));
+
+    Log::Capture capture;
+    GameObject* plain = GameObject::Create("plain");
+    EXPECT_EQ(engine.Instantiate(plain, {}, Math::Identity()), nullptr);
+    EXPECT_EQ(engine.Instantiate(Prefab(), {}, Math::Identity()), nullptr);
+    EXPECT_EQ(capture.Lines(Log::Channel::Error).size(), 2u);
+}
+
+TEST(Events, ListenersAddedOrRemovedWhileRaisingWaitForTheNextRaise) {
+    Event<int> e;
+    std::vector<int> seen;
+    int second = 0;
+    int first = e.Add([&](int v) {
+        seen.push_back(v);
+        e.Remove(second);
+    });
+    second = e.Add([&](int v) { seen.push_back(v * 10); });
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 10, 2}));
+    e.Remove(first);
+    EXPECT_FALSE(e.HasListeners());
+    e.Invoke(3); // no listeners: nothing happens
+}
+
+TEST(RandomNumbers, IntRangeExcludesTheTopFloatRangeIncludesBoth) {
+    RandomSource r(7);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawLow |= v == 0;
+        float f = r.Range(1.f, 2.f);
+        ASSERT_GE(f, 1.f);
+        ASSERT_LE(f, 2.f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    RandomSource a(42), b(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+}
+
+} // namespace
