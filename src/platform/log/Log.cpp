@@ -21,9 +21,9 @@ struct Store {
     std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
 
     Store() {
-        auto console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-        plain = std::make_shared<spdlog::logger>("plain", console);
-        error = std::make_shared<spdlog::logger>("error", console);
+        // One sink each: a sink carries its logger's pattern.
+        plain = std::make_shared<spdlog::logger>("plain", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        error = std::make_shared<spdlog::logger>("error", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         plain->set_pattern("[%H:%M:%S.%e] %v");
         error->set_pattern("[%H:%M:%S.%e] error: %v");
         plain->set_level(spdlog::level::info);

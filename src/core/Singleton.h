@@ -1,0 +1,41 @@
+#pragma once
+// Base of components kept once per class. The first one created registers itself; a later
+// copy removes its component (the object stays). `Instance()` finds the registered one, or
+// searches the loaded scenes for an active component of the class when none is registered.
+
+#include "platform/engine/Engine.h"
+
+template <typename T> class Singleton : public Component {
+public:
+    // Set by the scene: the carrying object is detached from its parent and kept across loads.
+    bool dontDestroyOnLoad = false;
+
+    static T* Instance() {
+        if (T* registered = instance.Get()) return registered;
+        Engine* engine = Engine::CurrentOrNull();
+        T* found = engine ? engine->FindObjectOfType<T>() : nullptr;
+        instance = found;
+        return found;
+    }
+
+    void Awake() override { OnCreated(); }
+    void OnDestroy() override { OnDestroyed(); }
+
+protected:
+    // Creation hook.
+    virtual void OnCreated() {
+        T* self = static_cast<T*>(this);
+        T* registered = instance.Get();
+        if (!registered) instance = self;
+        else if (registered != self) gameObject->GetEngine().Destroy(this);
+        if (dontDestroyOnLoad) gameObject->GetEngine().DontDestroyOnLoad(gameObject);
+    }
+    // Destruction hook: whichever component of the class goes, the registration is cleared and
+    // the next Instance() searches again (and so finds a survivor).
+    virtual void OnDestroyed() {
+        if (instance) instance.Reset();
+    }
+
+private:
+    static inline Ref<T> instance;
+};

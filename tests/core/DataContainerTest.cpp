@@ -1,0 +1,125 @@
+#include "core/Data_Container.h"
+#include "core/PrefKeys.h"
+#include "core/CoreFixture.h"
+#include "platform/log/Log.h"
+
+namespace {
+
+// Stands in for the rewarded-video store: counts the videos it is told about.
+struct FakeVideoStore : Component {
+    PR_COMPONENT(FakeVideoStore, Component)
+public:
+    int watched = -1;
+    void WatchVideoSuccess(int slot) { watched = slot; }
+};
+PR_DESCRIBE(FakeVideoStore) { type.Operation("WatchVideoSuccess", &FakeVideoStore::WatchVideoSuccess); }
+
+struct DataContainerTest : CoreFixture {
+    Data_Container* data = GameObject::Create("Data")->AddComponent<Data_Container>();
+    int updates = 0;
+    DataContainerTest() {
+        data->onCoinsUpdate.Add([this] { ++updates; });
+        Data_Container::currentRewardedAdId = 0;
+    }
+};
+
+TEST_F(DataContainerTest, FreshInstallHasNothing) {
+    EXPECT_EQ(data->Coins(), 0);
+    EXPECT_EQ(Prefs().GetInt(PrefKeys::Owned("Bike1")), 0);
+    for (const char* key : {PrefKeys::TwoWay, PrefKeys::TimeAttack, PrefKeys::CityImage, PrefKeys::Island})
+        EXPECT_EQ(Prefs().GetInt(key), 0) << key;
+}
+
+TEST_F(DataContainerTest, EveryWriteRaisesTheEventEvenWithTheSameValue) {
+    data->SetCoins(0);
+    EXPECT_EQ(updates, 1);
+    Data_Container::CoinsAddition(40);
+    EXPECT_EQ(Prefs().GetInt(PrefKeys::Currency), 40);
+    EXPECT_EQ(updates, 2);
+    // A direct write to the key raises nothing.
+    Prefs().SetInt(PrefKeys::Currency, 45);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(data->Coins(), 45);
+}
+
+TEST_F(DataContainerTest, RewardIdsGrantWhatTheyName) {
+    struct Case {
+        int id;
+        int added;
+    };
+    for (Case c : {Case{9999, 1000}, Case{999, 1000}, Case{5, 0}, Case{1, 0}}) {
+        data->SetCoins(100);
+        Data_Container::currentRewardedAdId = c.id;
+        data->RewardedAdWatched();
+        EXPECT_EQ(data->Coins(), 100 + c.added) << "id " << c.id;
+    }
+    // The id is not reset: a second report grants again.
+    Data_Container::currentRewardedAdId = 9999;
+    data->SetCoins(0);
+    data->RewardedAdWatched();
+    data->RewardedAdWatched();
+    EXPECT_EQ(data->Coins(), 2000);
+}
+
+TEST_F(DataContainerTest, RewardZeroGoesToAnActiveVideoStoreOnly) {
+    Data_Container::currentRewardedAdId = 0;
+    data->RewardedAdWatched(); // no store registered: nothing, no crash
+    EXPECT_EQ(data->Coins(), 0);
+
+    GameObject* storeObject = GameObject::Create("Store");
+    auto* store = storeObject->AddComponent<FakeVideoStore>();
+    data->watchVideoStore = store;
+    store->SetEnabled(false);
+    data->RewardedAdWatched();
+    EXPECT_EQ(store->watched, -1);
+    store->SetEnabled(true);
+    storeObject->SetActive(false);
+    data->RewardedAdWatched();
+    EXPECT_EQ(store->watched, -1);
+    storeObject->SetActive(true);
+    data->RewardedAdWatched();
+    EXPECT_EQ(store->watched, 0);
+    EXPECT_EQ(data->Coins(), 0);
+}
+
+TEST_F(DataContainerTest, DailyRewardOnlyForDaysOfTheWeek) {
+    Data_Container::DailyRewardCallBack(6, 250);
+    EXPECT_EQ(data->Coins(), 250);
+    Data_Container::DailyRewardCallBack(7, 250);
+    Data_Container::DailyRewardCallBack(-1, 250);
+    EXPECT_EQ(data->Coins(), 250);
+    Data_Container::DailyRewardCallBack(0, 10);
+    EXPECT_EQ(data->Coins(), 260);
+}
+
+TEST_F(DataContainerTest, TimeRewardOnlyLogs) {
+    Log::Capture capture;
+    Data_Container::TimeRewardCallBack(2);
+    EXPECT_EQ(capture.Count(Log::Channel::Error, "Claimed Time Reward With Index : 2"), 1);
+    EXPECT_EQ(data->Coins(), 0);
+}
+
+TEST_F(DataContainerTest, CashIsASeparateSlotWithoutEvent) {
+    Data_Container::SetCash(30);
+    EXPECT_EQ(Data_Container::Cash(), 30);
+    EXPECT_EQ(data->Coins(), 0);
+    EXPECT_EQ(updates, 0);
+}
+
+TEST_F(DataContainerTest, GrantingWithoutAContainerIsLoggedNotFatal) {
+    engine.DestroyImmediate(data->gameObject);
+    Log::Capture capture;
+    Data_Container::CoinsAddition(5);
+    EXPECT_TRUE(capture.Contains(Log::Channel::Error, "no Data_Container"));
+    EXPECT_EQ(Prefs().GetInt(PrefKeys::Currency), 0);
+}
+
+TEST_F(DataContainerTest, SurvivesSceneLoadsOnceStarted) {
+    engine.RegisterScene("A", [] {});
+    engine.RegisterScene("B", [] {});
+    engine.Step(0.01f); // Start marks it to survive
+    engine.LoadSceneNow("B");
+    EXPECT_EQ(Data_Container::Instance(), data);
+}
+
+} // namespace

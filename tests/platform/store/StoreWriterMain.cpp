@@ -1,0 +1,33 @@
+// pr_store_writer <data directory>
+// Raises the "Counter" key of the store by one, as fast as it can, until it is killed. After
+// each committed write it sends the new value (four bytes, native order) on standard output.
+
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: pr_store_writer <data directory>\n");
+        return 2;
+    }
+    PreferenceStore::OpenResult opened = PreferenceStore::Open(argv[1]);
+    if (!opened.Ok()) {
+        std::fprintf(stderr, "pr_store_writer: %s\n", opened.error.c_str());
+        return 1;
+    }
+    PreferenceStore& store = *opened.store;
+    // A failed write is only logged, so the error log tells whether the value was committed.
+    Log::Capture capture;
+    int32_t counter = store.GetInt("Counter");
+    for (;;) {
+        ++counter;
+        store.SetInt("Counter", counter);
+        if (!capture.Lines(Log::Channel::Error).empty()) return 3;
+        if (write(STDOUT_FILENO, &counter, sizeof counter) != sizeof counter) return 0; // nobody listens
+    }
+}
