@@ -1,0 +1,21 @@
+#include "content/Content.h"
+
+#include "content/scenes/Scenes.h"
+#include "content/Assets.h"
+#include "platform/engine/Engine.h"
+
+namespace Content {
+
+void Register(Engine& engine) {
+    RegisterAssets();
+    engine.RegisterScene("Start", Scenes::BuildStart);
+    engine.RegisterScene("Garage", Scenes::BuildGarage);
+    Scenes::RegisterRideScenes(engine);
+}
+
+const char* const* SceneNames() {
+    static const char* const names[] = {"Start", "Garage", "island", "city", "desert", nullptr};
+    return names;
+}
+
+} // namespace Content

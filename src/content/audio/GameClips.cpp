@@ -1,0 +1,67 @@
+#include "content/audio/GameClips.h"
+
+#include "content/audio/EngineLoop.h"
+#include "content/audio/MusicLoops.h"
+#include "content/audio/SoundEffects.h"
+#include "platform/log/Log.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+using Maker = AudioClipPtr (*)();
+
+const std::map<std::string, Maker>& Makers() {
+    static const std::map<std::string, Maker> makers = {
+        {"click", &SoundEffects::Click},
+        {"coin", &SoundEffects::Coin},
+        {"pickup", &SoundEffects::Pickup},
+        {"heart", &SoundEffects::Heart},
+        {"crash", &SoundEffects::Crash},
+        {"nitro", &SoundEffects::Nitro},
+        {"beep", &SoundEffects::Beep},
+        {"whoosh", &SoundEffects::Whoosh},
+        {"countdown", &SoundEffects::Countdown},
+        {"engine_loop", &EngineLoop::Make},
+        {"music_ride_1", &MusicLoops::Ride1},
+        {"music_ride_2", &MusicLoops::Ride2},
+        {"music_menu_1", &MusicLoops::Menu1},
+    };
+    return makers;
+}
+
+std::mutex cacheLock;
+std::map<std::string, AudioClipPtr>& Cache() {
+    static std::map<std::string, AudioClipPtr> cache;
+    return cache;
+}
+
+} // namespace
+
+AudioClipPtr GameClips::Get(const std::string& name) {
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) {
+        Log::Error("there is no sound named '", name, "'");
+        return nullptr;
+    }
+    std::lock_guard lock(cacheLock);
+    AudioClipPtr& clip = Cache()[name];
+    if (!clip) clip = maker->second();
+    return clip;
+}
+
+bool GameClips::Has(const std::string& name) { return Makers().count(name) > 0; }
+
+std::vector<std::string> GameClips::Names() {
+    std::vector<std::string> names;
+    for (auto& [name, maker] : Makers()) names.push_back(name);
+    return names;
+}
+
+std::vector<AudioClipPtr> GameClips::Music(const std::string& prefix) {
+    std::vector<AudioClipPtr> out;
+    for (auto& [name, maker] : Makers())
+        if (name.rfind(prefix, 0) == 0 && name.rfind("music_", 0) == 0) out.push_back(Get(name));
+    return out;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Scene builders. Each one creates the objects of its scene; the engine wakes them when the
+// builder returns.
+
+class Engine;
+
+namespace Scenes {
+void BuildStart();
+void BuildGarage();
+void RegisterRideScenes(Engine& engine);
+} // namespace Scenes

@@ -1,0 +1,24 @@
+#include "content/scenes/Scenes.h"
+
+#include "core/Data_Container.h"
+#include "core/MainThreadDispatcher.h"
+#include "core/StartScreen.h"
+
+namespace Scenes {
+
+// The first scene: the persistent services, then straight on to the garage.
+void BuildStart() {
+    GameObject* data = GameObject::Create("Data_Container");
+    data->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
+    GameObject* dispatcher = GameObject::Create("MainThreadDispatcher");
+    dispatcher->AddComponent<MainThreadDispatcher>()->dontDestroyOnLoad = true;
+    GameObject::Create("StartScreen")->AddComponent<StartScreen>();
+}
+
+// The garage arrives with the garage work; until then it is an empty room the ride scenes
+// return to.
+void BuildGarage() { GameObject::Create("Garage"); }
+
+void RegisterRideScenes(Engine&) {}
+
+} // namespace Scenes

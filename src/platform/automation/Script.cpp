@@ -1,0 +1,61 @@
+#include "platform/automation/Script.h"
+
+#include <sstream>
+
+std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const std::string& line) {
+    std::vector<std::pair<std::string, bool>> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        if (line[i] == '"') {
+            std::string word;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    word += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) return std::nullopt;
+            words.emplace_back(std::move(word), true);
+        } else {
+            size_t start = i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+            words.emplace_back(line.substr(start, i - start), false);
+        }
+    }
+    return words;
+}
+
+ParsedScript ParseScript(const std::string& text, const std::string& sourceName) {
+    ParsedScript result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto words = SplitScriptLine(line);
+        if (!words) {
+            result.error = sourceName + ":" + std::to_string(number) + ": unclosed quote: " + line;
+            return result;
+        }
+        if (words->empty()) continue;
+        ScriptStep step;
+        step.line = number;
+        step.text = line;
+        step.command = (*words)[0].first;
+        for (size_t w = 1; w < words->size(); ++w) {
+            step.args.push_back((*words)[w].first);
+            step.quoted.push_back((*words)[w].second);
+        }
+        result.steps.push_back(std::move(step));
+    }
+    return result;
+}

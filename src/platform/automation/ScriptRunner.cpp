@@ -1,0 +1,365 @@
+#include "platform/automation/ScriptRunner.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Result = ScriptRunner::StepResult;
+
+bool ParseInt(const std::string& s, int32_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    try {
+        size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseBool(const std::string& s, bool& out) {
+    if (s == "true") return out = true, true;
+    if (s == "false") return out = false, true;
+    return false;
+}
+
+// A call argument: quoted text is a string; otherwise true/false, a whole number, a number, or
+// a word taken as a string.
+Value ToCallArgument(const std::string& s, bool quoted) {
+    if (quoted) return s;
+    bool b;
+    if (ParseBool(s, b)) return b;
+    int32_t i;
+    if (ParseInt(s, i)) return static_cast<int>(i);
+    float f;
+    if (ParseFloat(s, f)) return f;
+    return s;
+}
+
+template <typename T> bool Compare(const T& a, const std::string& op, const T& b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    return false;
+}
+
+bool IsComparison(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+nlohmann::json DumpObject(const GameObject& o) {
+    nlohmann::json j;
+    j["name"] = o.GetName();
+    j["active"] = o.ActiveInHierarchy();
+    j["activeSelf"] = o.ActiveSelf();
+    j["tag"] = o.tag;
+    j["layer"] = o.layer;
+    Vector3 p = o.transform.Position();
+    j["position"] = {p.x, p.y, p.z};
+    nlohmann::json comps = nlohmann::json::array();
+    for (auto& c : o.Components()) {
+        nlohmann::json cj;
+        cj["type"] = c->Type().Name();
+        cj["enabled"] = c->IsEnabled();
+        comps.push_back(cj);
+    }
+    j["components"] = comps;
+    nlohmann::json children = nlohmann::json::array();
+    for (Transform* t : o.transform.Children()) children.push_back(DumpObject(*t->gameObject));
+    if (!children.empty()) j["children"] = children;
+    return j;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Engine& e, PreferenceStore& p, std::ostream& o) : engine(e), prefs(p), out(o) {
+    RegisterBuiltIns();
+}
+
+void ScriptRunner::RegisterCommand(const std::string& name, Command command) { commands[name] = std::move(command); }
+
+bool ScriptRunner::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script file '" + path + "'";
+        status = Status::Failed;
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return LoadText(buffer.str(), path);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
+    sourceName = name;
+    script = ParseScript(text, name);
+    current = 0;
+    frameCounter = 0;
+    stepStart = -1;
+    if (!script.Ok()) {
+        error = script.error;
+        status = Status::Failed;
+        return false;
+    }
+    if (!Validate()) {
+        status = Status::Failed;
+        return false;
+    }
+    Log::ClearHistory(); // expect-log looks at what was logged since the script started
+    status = Status::Running;
+    return true;
+}
+
+bool ScriptRunner::Validate() {
+    for (const ScriptStep& s : script.steps) {
+        auto where = [&] { return sourceName + ":" + std::to_string(s.line) + ": " + s.text + "\n  "; };
+        auto it = commands.find(s.command);
+        if (it == commands.end()) {
+            error = where() + "unknown step '" + s.command + "'";
+            return false;
+        }
+        const Command& c = it->second;
+        int n = static_cast<int>(s.args.size());
+        if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs)) {
+            error = where() + "usage: " + c.usage;
+            return false;
+        }
+        // Values that can be checked before running.
+        std::string bad;
+        if (s.command == "wait") {
+            float f;
+            if (!ParseFloat(s.args[0], f) || f < 0) bad = "seconds must be a number of 0 or more";
+        } else if (s.command == "frames") {
+            int32_t i;
+            if (!ParseInt(s.args[0], i) || i < 0) bad = "frames must be a whole number of 0 or more";
+        } else if (s.command == "set-pref") {
+            const std::string& type = s.args[1];
+            int32_t i;
+            float f;
+            if (type == "int" && !ParseInt(s.args[2], i)) bad = "not a 32-bit whole number: " + s.args[2];
+            else if (type == "float" && !ParseFloat(s.args[2], f)) bad = "not a number: " + s.args[2];
+            else if (type != "int" && type != "float" && type != "string") bad = "type must be int, float or string";
+        } else if (s.command == "expect-pref") {
+            if (!(n == 2 && s.args[1] == "absent") && !(n == 3 && IsComparison(s.args[1])))
+                bad = "usage: " + c.usage;
+        } else if (s.command == "expect-active") {
+            bool b;
+            if (!ParseBool(s.args[1], b)) bad = "expected true or false";
+        } else if (s.command == "expect-log") {
+            if (s.args[0] != "plain" && s.args[0] != "error") bad = "log must be plain or error";
+        } else if (s.command == "dump") {
+            if (s.args[0] != "prefs" && s.args[0] != "scene") bad = "dump prefs or dump scene";
+        }
+        if (!bad.empty()) {
+            error = where() + bad;
+            return false;
+        }
+    }
+    return true;
+}
+
+ScriptRunner::Status ScriptRunner::Advance() {
+    if (status != Status::Running) return status;
+    while (current < script.steps.size()) {
+        const ScriptStep& step = script.steps[current];
+        if (stepStart < 0) stepStart = engine.time.unscaledTime;
+        Context ctx{engine, prefs, out, step, frameCounter, stepStart};
+        Result r = Result::Fail("unknown step");
+        auto it = commands.find(step.command);
+        if (it != commands.end()) {
+            try {
+                r = it->second.run(ctx);
+            } catch (const std::exception& e) {
+                r = Result::Fail(std::string("the step failed: ") + e.what());
+            }
+        }
+        if (r.kind == Result::Kind::Again) {
+            ++frameCounter;
+            return status;
+        }
+        if (r.kind == Result::Kind::Fail) {
+            error = sourceName + ":" + std::to_string(step.line) + ": " + step.text + "\n  " + r.reason;
+            status = Status::Failed;
+            return status;
+        }
+        ++current;
+        frameCounter = 0;
+        stepStart = -1;
+    }
+    status = Status::Done;
+    return status;
+}
+
+GameObject* ScriptRunner::FindByPath(Engine& engine, const std::string& path) {
+    size_t slash = path.find('/');
+    if (slash == std::string::npos) {
+        for (auto& o : engine.Objects())
+            if (!o->IsDestroyPending() && o->GetName() == path) return o.get();
+        return nullptr;
+    }
+    std::string head = path.substr(0, slash);
+    for (GameObject* root : engine.RootObjects()) {
+        if (root->IsDestroyPending() || root->GetName() != head) continue;
+        if (Transform* t = root->transform.Find(path.substr(slash + 1))) return t->gameObject;
+    }
+    return nullptr;
+}
+
+std::string ScriptRunner::Usage() {
+    return R"(Automation steps (one per line, # starts a comment, "quoted words" may hold spaces):
+  wait SECONDS                       let SECONDS of real time pass
+  frames N                           let N frames pass
+  load-scene NAME                    load a scene; the next step runs once it is there
+  set-pref KEY int|float|string VALUE
+  expect-pref KEY OP VALUE           OP is one of == != < <= > >=
+  expect-pref KEY absent
+  delete-prefs                       delete every saved key
+  call OBJECT-PATH COMPONENT OPERATION [ARGS]   OBJECT-PATH * = first active object with COMPONENT
+  expect-active OBJECT-PATH true|false
+  expect-log plain|error "TEXT"      the log since the script started contains TEXT
+  dump prefs|scene                   print saved keys or the scene as one JSON line
+)";
+}
+
+void ScriptRunner::RegisterBuiltIns() {
+    RegisterCommand("wait", {1, 1, "wait SECONDS", [](Context& c) {
+                                 float seconds = std::stof(c.step.args[0]);
+                                 if (c.engine.time.unscaledTime - c.stepStart + 1e-6 >= seconds) return Result::Next();
+                                 return Result::Again();
+                             }});
+    RegisterCommand("frames", {1, 1, "frames N", [](Context& c) {
+                                   int n = std::stoi(c.step.args[0]);
+                                   return c.frameCounter >= n ? Result::Next() : Result::Again();
+                               }});
+    RegisterCommand("load-scene", {1, 1, "load-scene NAME", [](Context& c) {
+                                       const std::string& name = c.step.args[0];
+                                       if (c.frameCounter == 0) {
+                                           if (!c.engine.HasScene(name)) return Result::Fail("no scene named '" + name + "'");
+                                           c.engine.LoadScene(name);
+                                           return Result::Again();
+                                       }
+                                       return Result::Next();
+                                   }});
+    RegisterCommand("set-pref", {3, 3, "set-pref KEY int|float|string VALUE", [](Context& c) {
+                                     const auto& a = c.step.args;
+                                     if (a[1] == "int") c.prefs.SetInt(a[0], std::stoi(a[2]));
+                                     else if (a[1] == "float") c.prefs.SetFloat(a[0], std::stof(a[2]));
+                                     else c.prefs.SetString(a[0], a[2]);
+                                     return Result::Next();
+                                 }});
+    RegisterCommand("delete-prefs", {0, 0, "delete-prefs", [](Context& c) {
+                                         c.prefs.DeleteAll();
+                                         return Result::Next();
+                                     }});
+    RegisterCommand("expect-pref", {2, 3, "expect-pref KEY OP VALUE | expect-pref KEY absent", [](Context& c) {
+                                        const auto& a = c.step.args;
+                                        const std::string& key = a[0];
+                                        if (a[1] == "absent") {
+                                            if (c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is present");
+                                            return Result::Next();
+                                        }
+                                        if (!c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is absent");
+                                        const std::string& op = a[1];
+                                        const std::string& want = a[2];
+                                        for (const auto& e : c.prefs.Entries()) {
+                                            if (e.key != key) continue;
+                                            bool ok = false;
+                                            std::string have;
+                                            if (auto* i = std::get_if<int32_t>(&e.value)) {
+                                                int32_t w;
+                                                if (!ParseInt(want, w)) return Result::Fail("'" + key + "' is an int; " + want + " is not");
+                                                ok = Compare(*i, op, w);
+                                                have = std::to_string(*i);
+                                            } else if (auto* f = std::get_if<float>(&e.value)) {
+                                                float w;
+                                                if (!ParseFloat(want, w)) return Result::Fail("'" + key + "' is a float; " + want + " is not");
+                                                ok = Compare(*f, op, w);
+                                                have = Log::Concat(*f);
+                                            } else {
+                                                const auto& s = std::get<std::string>(e.value);
+                                                ok = Compare(s, op, want);
+                                                have = "\"" + s + "\"";
+                                            }
+                                            if (!ok) return Result::Fail("'" + key + "' is " + have + ", expected " + op + " " + want);
+                                            return Result::Next();
+                                        }
+                                        return Result::Fail("'" + key + "' is absent");
+                                    }});
+    RegisterCommand("call", {3, -1, "call OBJECT-PATH COMPONENT OPERATION [ARGS]", [](Context& c) {
+                                 const auto& a = c.step.args;
+                                 const std::string& path = a[0];
+                                 const std::string& typeName = a[1];
+                                 const std::string& opName = a[2];
+                                 std::vector<Value> args;
+                                 for (size_t i = 3; i < a.size(); ++i) args.push_back(ToCallArgument(a[i], c.step.quoted[i]));
+                                 Component* target = nullptr;
+                                 if (path == "*") {
+                                     for (auto& o : c.engine.Objects())
+                                         if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+                                             if ((target = o->GetComponentByTypeName(typeName))) break;
+                                 } else {
+                                     GameObject* o = FindByPath(c.engine, path);
+                                     if (!o) return Result::Fail("no object at '" + path + "'");
+                                     target = o->GetComponentByTypeName(typeName);
+                                     if (!target) return Result::Fail("'" + path + "' has no " + typeName);
+                                 }
+                                 const TypeInfo* type = target ? &target->Type() : TypeInfo::Lookup(typeName);
+                                 if (!type) return Result::Fail("no active object carries " + typeName);
+                                 const NamedOperation* op = type->Find(opName, static_cast<int>(args.size()));
+                                 if (!op) return Result::Fail(typeName + " has no operation " + opName + " taking " + std::to_string(args.size()) + " argument(s)");
+                                 if (!target && !op->isStatic) return Result::Fail("no active object carries " + typeName);
+                                 bool ok = false;
+                                 GuardCallback(target, opName.c_str(), [&] { ok = op->call(target, args); });
+                                 return ok ? Result::Next() : Result::Fail("the arguments do not fit " + typeName + "." + opName);
+                             }});
+    RegisterCommand("expect-active", {2, 2, "expect-active OBJECT-PATH true|false", [](Context& c) {
+                                          GameObject* o = FindByPath(c.engine, c.step.args[0]);
+                                          if (!o) return Result::Fail("no object at '" + c.step.args[0] + "'");
+                                          bool want = c.step.args[1] == "true";
+                                          if (o->ActiveInHierarchy() != want)
+                                              return Result::Fail("'" + c.step.args[0] + "' is " + (o->ActiveInHierarchy() ? "active" : "inactive"));
+                                          return Result::Next();
+                                      }});
+    RegisterCommand("expect-log", {2, 2, "expect-log plain|error \"TEXT\"", [](Context& c) {
+                                       Log::Channel ch = c.step.args[0] == "plain" ? Log::Channel::Plain : Log::Channel::Error;
+                                       if (Log::HistoryContains(ch, c.step.args[1])) return Result::Next();
+                                       return Result::Fail("the " + c.step.args[0] + " log has no line containing \"" + c.step.args[1] + "\"");
+                                   }});
+    RegisterCommand("dump", {1, 1, "dump prefs|scene", [](Context& c) {
+                                 nlohmann::json j;
+                                 if (c.step.args[0] == "prefs") {
+                                     j = nlohmann::json::object();
+                                     for (const auto& e : c.prefs.Entries()) {
+                                         nlohmann::json v;
+                                         v["type"] = PreferenceStore::TypeName(e.Type());
+                                         std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+                                         j[e.key] = v;
+                                     }
+                                 } else {
+                                     j["scene"] = c.engine.ActiveScene().name;
+                                     j["objects"] = nlohmann::json::array();
+                                     for (GameObject* root : c.engine.RootObjects())
+                                         if (!root->IsDestroyPending()) j["objects"].push_back(DumpObject(*root));
+                                 }
+                                 c.out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+                                 c.out.flush();
+                                 return Result::Next();
+                             }});
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Runs an automation script against the running game, a little every frame: waits, scene
+// loads, saved-state checks and edits, calls of named operations, expectations on objects and
+// logs, and JSON dumps. The presentation layer adds its own steps (click, keys, screenshot)
+// through RegisterCommand.
+
+#include "platform/automation/Script.h"
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+class Engine;
+class PreferenceStore;
+class GameObject;
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Done, Failed };
+
+    // What a step handler returns: finished, keep running next frame, or failed with a reason.
+    struct StepResult {
+        enum class Kind { Next, Again, Fail } kind = Kind::Next;
+        std::string reason;
+        static StepResult Next() { return {}; }
+        static StepResult Again() { return {Kind::Again, {}}; }
+        static StepResult Fail(std::string why) { return {Kind::Fail, std::move(why)}; }
+    };
+    struct Context {
+        Engine& engine;
+        PreferenceStore& prefs;
+        std::ostream& out;
+        const ScriptStep& step;
+        int& frameCounter;  // frames spent on this step so far
+        double& stepStart;  // unscaled time when this step began
+    };
+    using Handler = std::function<StepResult(Context&)>;
+    struct Command {
+        int minArgs = 0;
+        int maxArgs = 0; // -1: any number
+        std::string usage;
+        Handler run;
+    };
+
+    ScriptRunner(Engine& engine, PreferenceStore& prefs, std::ostream& out);
+
+    // Reads and checks the whole script; false (with Error()) when it cannot run at all.
+    bool LoadFile(const std::string& path);
+    bool LoadText(const std::string& text, const std::string& sourceName = "script");
+
+    // Runs steps until one needs another frame; call once per frame before the engine steps.
+    Status Advance();
+    Status GetStatus() const { return status; }
+    // The failed step and the reason, ready to print.
+    const std::string& Error() const { return error; }
+
+    void RegisterCommand(const std::string& name, Command command);
+    static std::string Usage();
+
+    // An object by path from a scene root ("Canvas/Panel/Button"), active or not; a plain name
+    // finds the first object of that name.
+    static GameObject* FindByPath(Engine& engine, const std::string& path);
+
+private:
+    void RegisterBuiltIns();
+    bool Validate();
+
+    Engine& engine;
+    PreferenceStore& prefs;
+    std::ostream& out;
+    std::map<std::string, Command> commands;
+    ParsedScript script;
+    std::string sourceName;
+    size_t current = 0;
+    int frameCounter = 0;
+    double stepStart = -1;
+    Status status = Status::Done;
+    std::string error;
+};

@@ -1,0 +1,155 @@
+#include "core/Data_Container.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/log/Log.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Counter : Component {
+    PR_COMPONENT(Counter, Component)
+public:
+    int total = 0;
+    std::string label;
+    static inline int resets = 0;
+    void Add(int n) { total += n; }
+    void Label(const std::string& s, bool loud, float scale) { label = s + (loud ? "!" : "") + std::to_string(int(scale)); }
+    static void Reset() { ++resets; }
+};
+PR_DESCRIBE(Counter) {
+    type.Operation("Add", &Counter::Add);
+    type.Operation("Label", &Counter::Label);
+    type.StaticOperation("Reset", &Counter::Reset);
+}
+
+struct ScriptFixture : ::testing::Test {
+    std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
+    Engine engine;
+    std::ostringstream out;
+    ScriptRunner runner{engine, *prefs, out};
+    Counter* counter = nullptr;
+
+    ScriptFixture() {
+        engine.RegisterScene("One", [this] {
+            GameObject* root = GameObject::Create("Root");
+            GameObject* child = GameObject::Create("Child", &root->transform);
+            counter = child->AddComponent<Counter>();
+            GameObject::Create("Hidden", &root->transform)->SetActive(false);
+        });
+        engine.RegisterScene("Two", [] { GameObject::Create("Other"); });
+        engine.LoadSceneNow("One");
+    }
+    // Runs the script to its end (or 10000 frames); returns the final status.
+    ScriptRunner::Status Run(const std::string& text) {
+        if (!runner.LoadText(text, "test")) return runner.GetStatus();
+        for (int i = 0; i < 10000; ++i) {
+            auto s = runner.Advance();
+            if (s != ScriptRunner::Status::Running) return s;
+            engine.Step(1.f / 60);
+        }
+        return runner.GetStatus();
+    }
+};
+
+TEST(ScriptParsing, WordsQuotesAndComments) {
+    auto words = SplitScriptLine(R"(expect-log plain "two words \"q\"" tail # comment)");
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->size(), 4u);
+    EXPECT_EQ((*words)[2].first, "two words \"q\"");
+    EXPECT_TRUE((*words)[2].second);
+    EXPECT_FALSE(SplitScriptLine("say \"unclosed"));
+    ParsedScript p = ParseScript("\n# only a comment\nframes 3\n", "x");
+    ASSERT_EQ(p.steps.size(), 1u);
+    EXPECT_EQ(p.steps[0].line, 3);
+}
+
+TEST_F(ScriptFixture, LinesThatDoNotParseAreRefusedBeforeAnythingRuns) {
+    const char* bad[] = {"jump 3",
+                         "frames -1",
+                         "frames many",
+                         "wait soon",
+                         "set-pref K int 1.5",
+                         "set-pref K int 99999999999",
+                         "set-pref K bytes 1",
+                         "expect-pref K ~ 3",
+                         "expect-pref K",
+                         "expect-active Root maybe",
+                         "expect-log loud \"x\"",
+                         "dump everything",
+                         "call Root",
+                         "say \"unclosed"};
+    for (const char* line : bad) {
+        std::string text = std::string("set-pref Before int 1\n") + line + "\n";
+        EXPECT_FALSE(runner.LoadText(text, "test")) << line;
+        EXPECT_NE(runner.Error().find("test:2:"), std::string::npos) << runner.Error();
+        EXPECT_FALSE(prefs->HasKey("Before")) << "nothing runs when a line is bad";
+    }
+}
+
+TEST_F(ScriptFixture, WaitsAndFramesLetTimePass) {
+    EXPECT_EQ(Run("frames 5\n"), ScriptRunner::Status::Done);
+    EXPECT_EQ(engine.time.frameCount, 5);
+    EXPECT_EQ(Run("wait 0.5\n"), ScriptRunner::Status::Done);
+    EXPECT_NEAR(engine.time.unscaledTime, 5.0 / 60 + 0.5, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(ScriptFixture, PreferenceStepsSetCompareAndDelete) {
+    EXPECT_EQ(Run("set-pref Coins int 40\nset-pref Vol float 0.5\nset-pref Name string \"Red Bike\"\n"
+                  "expect-pref Coins >= 40\nexpect-pref Coins != 41\nexpect-pref Vol < 0.75\n"
+                  "expect-pref Name == \"Red Bike\"\nexpect-pref Nothing absent\n"),
+              ScriptRunner::Status::Done)
+        << runner.Error();
+    EXPECT_EQ(Run("expect-pref Coins > 40\n"), ScriptRunner::Status::Failed);
+    EXPECT_NE(runner.Error().find("'Coins' is 40, expected > 40"), std::string::npos) << runner.Error();
+    EXPECT_EQ(Run("expect-pref Missing == 1\n"), ScriptRunner::Status::Failed);
+    EXPECT_EQ(Run("expect-pref Coins absent\n"), ScriptRunner::Status::Failed);
+    EXPECT_EQ(Run("delete-prefs\nexpect-pref Coins absent\n"), ScriptRunner::Status::Done);
+}
+
+TEST_F(ScriptFixture, CallsNamedOperationsWithTypedArguments) {
+    EXPECT_EQ(Run("call Root/Child Counter Add 3\ncall * Counter Add 4\n"
+                  "call Root/Child Counter Label \"a b\" true 2.0\ncall * Counter Reset\n"),
+              ScriptRunner::Status::Done)
+        << runner.Error();
+    EXPECT_EQ(counter->total, 7);
+    EXPECT_EQ(counter->label, "a b!2");
+    EXPECT_EQ(Counter::resets, 1);
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    for (Case c : {Case{"call Nowhere Counter Add 1", "no object at 'Nowhere'"},
+                   Case{"call Root Counter Add 1", "'Root' has no Counter"},
+                   Case{"call * Counter Fly", "has no operation Fly taking 0"},
+                   Case{"call * Counter Add many", "do not fit"},
+                   Case{"call * Nobody Add 1", "no active object carries Nobody"}}) {
+        EXPECT_EQ(Run(c.line), ScriptRunner::Status::Failed) << c.line;
+        EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
+    }
+}
+
+TEST_F(ScriptFixture, SceneLoadsActiveFlagsAndLogs) {
+    EXPECT_EQ(Run("expect-active Root/Child true\nexpect-active Root/Hidden false\n"
+                  "load-scene Two\nexpect-active Other true\nexpect-log plain \"scene 'Two' loaded\"\n"),
+              ScriptRunner::Status::Done)
+        << runner.Error();
+    EXPECT_EQ(Run("expect-active Other false\n"), ScriptRunner::Status::Failed);
+    EXPECT_EQ(Run("load-scene Three\n"), ScriptRunner::Status::Failed);
+    EXPECT_EQ(Run("expect-log error \"never said\"\n"), ScriptRunner::Status::Failed);
+}
+
+TEST_F(ScriptFixture, DumpsAreOneJsonLineEach) {
+    prefs->SetInt("Currency", 12);
+    prefs->SetString("Quote", "say \"hi\"");
+    EXPECT_EQ(Run("dump prefs\ndump scene\n"), ScriptRunner::Status::Done);
+    std::string text = out.str();
+    std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, R"({"Currency":{"type":"int","value":12},"Quote":{"type":"string","value":"say \"hi\""}})");
+    EXPECT_NE(text.find("\"name\":\"Child\""), std::string::npos);
+    EXPECT_NE(text.find("\"type\":\"Counter\""), std::string::npos);
+}
+
+} // namespace
