@@ -14,6 +14,7 @@ function(pr_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}"
-        ENVIRONMENT "ALSOFT_DRIVERS=null;PR_SOURCE_DIR=${PROJECT_SOURCE_DIR};PR_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    # Tests find the tree and the built executables through these two definitions.
+    target_compile_definitions(${name} PRIVATE PR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ALSOFT_DRIVERS=null")
 endfunction()

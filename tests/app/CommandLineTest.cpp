@@ -19,10 +19,7 @@ struct Outcome {
     std::string output; // standard output and error together
 };
 
-std::string Exe() {
-    const char* dir = std::getenv("PR_BINARY_DIR");
-    return std::string(dir ? dir : ".") + "/pedal-rush";
-}
+std::string Exe() { return std::string(PR_BINARY_DIR) + "/pedal-rush"; }
 
 Outcome RunGame(const std::string& args) {
     Outcome o;
