@@ -16,5 +16,10 @@ function(pr_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
     # Tests find the tree and the built executables through these two definitions.
     target_compile_definitions(${name} PRIVATE PR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PR_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ALSOFT_DRIVERS=null")
+    # No sound card here: OpenAL's null driver keeps sound tests silent and working.
+    set(properties ENVIRONMENT "ALSOFT_DRIVERS=null")
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

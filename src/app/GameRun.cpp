@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include "content/Autopilot.h"
 #include "content/Content.h"
 #include "platform/app/Application.h"
 #include "platform/automation/ScriptRunner.h"
@@ -59,6 +60,13 @@ int RunGame(const RunOptions& options) {
     }
 
     engine.LoadSceneNow(first);
+    Ref<Autopilot> autopilot;
+    if (options.autoplay) {
+        GameObject* driver = engine.CreateObject("Autopilot");
+        engine.DontDestroyOnLoad(driver);
+        autopilot = driver->AddComponent<Autopilot>();
+    }
+    std::string endedBy = "seconds";
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
     for (;;) {
@@ -71,15 +79,23 @@ int RunGame(const RunOptions& options) {
             }
             if (s == ScriptRunner::Status::Done) break;
         }
-        if (options.frames >= 0 && engine.time.frameCount >= options.frames) break;
+        if (autopilot && autopilot->Finished()) break;
+        if (options.frames >= 0 && engine.time.frameCount >= options.frames) {
+            endedBy = "frames";
+            break;
+        }
         if (options.seconds >= 0 && engine.time.unscaledTime + 1e-9 >= options.seconds) break;
         if (Application::QuitRequested()) {
             exitCode = Application::ExitCode();
             break;
         }
-        if (interrupted) break;
+        if (interrupted) {
+            endedBy = "interrupted";
+            break;
+        }
         engine.Step(dt);
     }
+    if (autopilot) std::cout << autopilot->Summary(endedBy) << std::endl;
     PreferenceStore::SetCurrent(nullptr);
     return exitCode;
 }

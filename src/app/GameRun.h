@@ -13,6 +13,7 @@ struct RunOptions {
     std::string dataDir;
     std::string scene;
     std::string script;
+    bool autoplay = false; // ride with the autopilot and print a summary
 };
 
 // Returns the process exit code: 0 fine, 1 a script expectation failed, 2 bad input.

@@ -1,6 +1,8 @@
 #include "content/Assets.h"
 
 #include "core/TemplateSettings.h"
+#include "content/audio/GameClips.h"
+#include "content/prefabs/Bike.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
 
@@ -18,18 +20,26 @@ std::shared_ptr<TemplateSettings> MakeSettings() {
     s->_totalOverspeedMoneyMP = 5;
     s->_totalOppositeDirectionMP = 5;
     s->trafficCarsLayer = 1 << 8;
+    s->gameplayClips = {GameClips::Get("music_ride_1"), GameClips::Get("music_ride_2")};
+    s->mainMenuClips = {GameClips::Get("music_menu_1")};
+    s->buttonClickAudioClip = GameClips::Get("click");
+    s->nearMissAudioClip = GameClips::Get("whoosh");
+    s->bombTimerAudioClip = GameClips::Get("beep");
+    s->countingPointsAudioClip = GameClips::Get("coin");
     return s;
 }
 
 std::shared_ptr<VehicleCatalogue> MakeCatalogue() {
     auto c = std::make_shared<VehicleCatalogue>();
-    // The ride work fills in the bike templates; the prices and stat maxima are the garage's.
+    // Four bikes from a town bike to a racer, in carousel order, and the bomb-mode bike.
+    using Prefabs::Bike;
     c->cars = {
-        Cars{Prefab(), 120, 60, 60, true, 0},
-        Cars{Prefab(), 140, 70, 65, false, 5000},
-        Cars{Prefab(), 160, 75, 75, false, 15000},
-        Cars{Prefab(), 180, 85, 85, false, 40000},
+        Cars{Bike({"Bike_Town", Color(0.2f, 0.55f, 0.9f), 120, 6.5f, 50}), 120, 60, 60, true, 0},
+        Cars{Bike({"Bike_Trail", Color(0.3f, 0.75f, 0.3f), 140, 7.5f, 55}), 140, 70, 65, false, 5000},
+        Cars{Bike({"Bike_Sport", Color(0.95f, 0.55f, 0.1f), 160, 8.5f, 60}), 160, 75, 75, false, 15000},
+        Cars{Bike({"Bike_Racer", Color(0.9f, 0.15f, 0.2f), 180, 9.5f, 62}), 180, 85, 85, false, 40000},
     };
+    c->bombedVehicleForBombMode = Bike({"Bike_Bomb", Color(0.15f, 0.15f, 0.15f), 150, 8, 55, true});
     return c;
 }
 } // namespace

@@ -107,3 +107,26 @@ TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLine, AutoplayRidesTheCityAndSummarisesTheRideInOneJsonLine) {
+    Outcome o = RunGame("--headless --scene city --autoplay --seconds 20 " + Data());
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    for (const char* key : {"\"environment\":\"city\"", "\"mode\":\"one-way\"", "\"score\":", "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":",
+                            "\"ended\":\"seconds\""})
+        EXPECT_NE(o.output.find(key), std::string::npos) << key << "\n" << o.output;
+}
+
+TEST_F(CommandLine, AutoplayedTimeAttackEndsWhenTheClockRunsOutAndSavesTheScore) {
+    Outcome o = RunGame("--headless --scene desert --autoplay --seconds 200 " + Data() + " " +
+                        Script("set-pref SelectedModeIndex int 2\nload-scene desert\nwait 120\n"));
+    // The script's wait outlasts the ride: the run ends when the ride has been saved.
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("\"mode\":\"time-attack\""), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("\"ended\":\"time-up\""), std::string::npos) << o.output;
+    Outcome check = RunGame("--headless " + Data() + " " + Script("expect-pref bestScoreTimeAttack > 0\nexpect-pref TotalPlayedCount == 1\n"));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+} // namespace

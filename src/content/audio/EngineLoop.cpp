@@ -18,7 +18,8 @@ AudioClipPtr EngineLoop::Make() {
     for (size_t i = 0; i < out.size(); ++i) {
         double t = static_cast<double>(i) / rate;
         double v = 0;
-        for (const Partial& p : partials) v += p.amplitude * std::sin(Tau * p.hz * t);
+        for (const Partial& p : partials)
+            v += p.amplitude * std::sin(Tau * p.hz * t);
         double throb = 0.75 + 0.25 * std::sin(Tau * 11 * t);
         double wobble = 0.9 + 0.1 * std::sin(Tau * 3 * t + 1.0);
         out[i] = static_cast<float>(v * throb * wobble);

@@ -14,18 +14,12 @@ using Maker = AudioClipPtr (*)();
 
 const std::map<std::string, Maker>& Makers() {
     static const std::map<std::string, Maker> makers = {
-        {"click", &SoundEffects::Click},
-        {"coin", &SoundEffects::Coin},
-        {"pickup", &SoundEffects::Pickup},
-        {"heart", &SoundEffects::Heart},
-        {"crash", &SoundEffects::Crash},
-        {"nitro", &SoundEffects::Nitro},
-        {"beep", &SoundEffects::Beep},
-        {"whoosh", &SoundEffects::Whoosh},
-        {"countdown", &SoundEffects::Countdown},
-        {"engine_loop", &EngineLoop::Make},
-        {"music_ride_1", &MusicLoops::Ride1},
-        {"music_ride_2", &MusicLoops::Ride2},
+        {"click", &SoundEffects::Click},         {"coin", &SoundEffects::Coin},
+        {"pickup", &SoundEffects::Pickup},       {"heart", &SoundEffects::Heart},
+        {"crash", &SoundEffects::Crash},         {"nitro", &SoundEffects::Nitro},
+        {"beep", &SoundEffects::Beep},           {"whoosh", &SoundEffects::Whoosh},
+        {"countdown", &SoundEffects::Countdown}, {"engine_loop", &EngineLoop::Make},
+        {"music_ride_1", &MusicLoops::Ride1},    {"music_ride_2", &MusicLoops::Ride2},
         {"music_menu_1", &MusicLoops::Menu1},
     };
     return makers;
@@ -51,11 +45,14 @@ AudioClipPtr GameClips::Get(const std::string& name) {
     return clip;
 }
 
-bool GameClips::Has(const std::string& name) { return Makers().count(name) > 0; }
+bool GameClips::Has(const std::string& name) {
+    return Makers().count(name) > 0;
+}
 
 std::vector<std::string> GameClips::Names() {
     std::vector<std::string> names;
-    for (auto& [name, maker] : Makers()) names.push_back(name);
+    for (auto& [name, maker] : Makers())
+        names.push_back(name);
     return names;
 }
 

@@ -81,7 +81,8 @@ AudioClipPtr SoundEffects::Whoosh() {
 AudioClipPtr SoundEffects::Countdown() {
     // Three, two, one … go: a beep each second and a higher, longer one on the fourth.
     ToneSynth s(4.0, false);
-    for (int i = 0; i < 3; ++i) s.Tone(i * 1.0, 0.2, 440, 440, Wave::Square, 0.5f, {0.004, 0, 0.03});
+    for (int i = 0; i < 3; ++i)
+        s.Tone(i * 1.0, 0.2, 440, 440, Wave::Square, 0.5f, {0.004, 0, 0.03});
     s.Tone(3.0, 0.6, 880, 880, Wave::Square, 0.5f, {0.004, 0.3, 0.1});
     return Finish(s, "countdown");
 }

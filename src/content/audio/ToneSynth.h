@@ -9,19 +9,21 @@
 #include <string>
 #include <vector>
 
+// Rises over `attack`, falls exponentially with time constant `decay` (0: holds), and fades to
+// silence over the last `release` seconds of the note.
+struct ToneEnvelope {
+    double attack = 0.004;
+    double decay = 0;
+    double release = 0.01;
+};
+
 class ToneSynth {
 public:
     static constexpr int SampleRate = 22050;
 
     enum class Wave { Sine, Triangle, Square, Saw };
 
-    // Rises over `attack`, falls exponentially with time constant `decay` (0: holds), and
-    // fades to silence over the last `release` seconds of the note.
-    struct Envelope {
-        double attack = 0.004;
-        double decay = 0;
-        double release = 0.01;
-    };
+    using Envelope = ToneEnvelope;
 
     ToneSynth(double seconds, bool loop);
 
@@ -30,7 +32,8 @@ public:
               Envelope envelope = {});
     // Noise from `start` for `length` seconds. `darkness` 0 is white noise; towards 1 it keeps
     // only the low end (a one-pole low-pass).
-    void Noise(double start, double length, float amplitude, float darkness, Envelope envelope, uint32_t seed);
+    void Noise(double start, double length, float amplitude, float darkness, Envelope envelope,
+               uint32_t seed);
     // Scales the whole buffer so that its loudest sample is `peak`.
     void Normalize(float peak);
 
@@ -41,8 +44,11 @@ public:
     static double MidiToHz(int note);
 
 private:
-    static float WaveAt(Wave wave, double phase, double hz);
-    static float EnvelopeAt(const Envelope& e, double t, double length);
+    static int Harmonics(double hz);
+    static float WaveAt(Wave wave, double phase, double sinPhase, double cosPhase, int harmonics);
+    // The attack and release of an envelope; the decay runs as a factor per sample.
+    static float Ramp(const Envelope& e, double t, double length);
+    static double DecayPerSample(const Envelope& e);
     void Add(int64_t frame, float value);
 
     std::vector<float> samples;

@@ -19,6 +19,6 @@ void BuildStart() {
 // return to.
 void BuildGarage() { GameObject::Create("Garage"); }
 
-void RegisterRideScenes(Engine&) {}
+
 
 } // namespace Scenes

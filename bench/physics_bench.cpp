@@ -1,0 +1,99 @@
+// Physics speed on a ride-sized scene. Goal: one fixed step of a highway ride (road pieces,
+// 200 coin triggers, 12 traffic cars with look-ahead volumes, the player's bike with its pickup
+// volume, three near-miss rays) in at most 0.5 ms, so 50 steps a second leave the frame alone.
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr float kDt = 1.f / 50;
+
+BoxCollider* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                 Transform* parent = nullptr) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.SetPosition(position);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = size;
+    return box;
+}
+
+struct RideScene {
+    Engine engine;
+    Rigidbody* bike = nullptr;
+    std::vector<Rigidbody*> cars;
+
+    RideScene() {
+        engine.time.fixedDeltaTime = kDt;
+        for (int i = 0; i < 10; ++i)
+            Box("road", {0, -0.5f, i * 100.f}, {20, 1, 100});
+        for (int i = 0; i < 200; ++i) {
+            BoxCollider* coin = Box("coin", {(i % 3 - 1) * 3.f, 1, 10.f + i * 4.5f}, {0.6f, 0.6f, 0.2f});
+            coin->isTrigger = true;
+        }
+        for (int i = 0; i < 12; ++i) {
+            GameObject* car = GameObject::Create("car");
+            car->layer = PhysicsLayers::TrafficCar;
+            car->transform.SetPosition({(i % 4 - 1.5f) * 3.f, 0.75f, 30.f + i * 25.f});
+            auto* body = car->AddComponent<Rigidbody>();
+            body->constraints = RigidbodyConstraints::FreezePositionY |
+                                RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
+            Box("body", car->transform.Position(), {2, 1.5f, 4.5f}, &car->transform)->gameObject->layer =
+                PhysicsLayers::TrafficCar;
+            BoxCollider* volume = Box("TriggerVolume", car->transform.Position() + Vector3(0, 0, 6.75f),
+                                      {3, 1.5f, 18}, &car->transform);
+            volume->isTrigger = true;
+            volume->gameObject->layer = PhysicsLayers::TrafficCarVolume;
+            cars.push_back(body);
+        }
+        GameObject* player = GameObject::Create("bike");
+        player->transform.SetPosition({0, 0.6f, 0});
+        bike = player->AddComponent<Rigidbody>();
+        bike->mass = 150;
+        Box("frame", {0, 0.6f, 0}, {0.4f, 1.2f, 1.8f}, &player->transform);
+        BoxCollider* pickups = Box("pickup volume", {0, 0.6f, 0}, {1.5f, 2, 2.5f}, &player->transform);
+        pickups->isTrigger = true;
+        engine.Step(kDt);
+    }
+
+    void Frame() {
+        for (Rigidbody* car : cars)
+            car->SetVelocity(Math::Lerp(car->Velocity(), Vector3(0, 0, 15), kDt * 3));
+        bike->SetVelocity({bike->Velocity().x, bike->Velocity().y, 25});
+        Vector3 from = bike->WorldCenterOfMass();
+        int traffic = 1 << PhysicsLayers::TrafficCar;
+        RaycastHit hit;
+        Physics::Raycast(from, {-1, 0, 0}, hit, 2, traffic);
+        Physics::Raycast(from, {1, 0, 0}, hit, 2, traffic);
+        Physics::Raycast(from, {0, 0, 1}, hit, 40, traffic);
+        engine.Step(kDt);
+    }
+};
+
+void BM_RideStep(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    RideScene scene;
+    for (auto _ : state)
+        scene.Frame();
+    state.counters["colliders"] = static_cast<double>(scene.engine.System<PhysicsWorld>().ColliderCount());
+}
+BENCHMARK(BM_RideStep)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    RideScene scene;
+    RaycastHit hit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 40));
+}
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
+
+} // namespace

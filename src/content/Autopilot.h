@@ -1,0 +1,36 @@
+#pragma once
+// A simple rider for demos, benchmarks and smoke tests: keeps pedalling, keeps its lane and
+// brakes for nothing. It watches the ride and knows when and why it ended.
+
+#include "platform/engine/Engine.h"
+
+#include <string>
+
+class KQ_PlayerHandler;
+
+class Autopilot : public Component {
+    PR_COMPONENT(Autopilot, Component)
+public:
+    float laneX = 1.75f;
+
+    // The ride ended and its score has been saved.
+    bool Finished() const { return finishedAt >= 0 && Time::RealtimeSinceStartup() >= finishedAt; }
+    // One JSON line: mode, environment, score, distance, top speed, seconds, why it ended.
+    std::string Summary(const std::string& endedBy) const;
+    // "time-up", "bomb", "crash" once the ride ended; empty while it runs.
+    const std::string& EndReason() const { return endReason; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    void RideEnded(KQ_PlayerHandler* handler);
+    float topSpeed = 0;
+    double startedAt = -1;
+    double endedAt = -1;
+    double finishedAt = -1;
+    std::string endReason;
+    int diedId = 0;
+    Ref<Component> riding; // the bike of the ride in progress
+};

@@ -1,0 +1,163 @@
+#include "content/prefabs/Bike.h"
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelCollider.h"
+#include "ride/Biker.h"
+#include "ride/KQ_PlayerHandler.h"
+
+namespace Prefabs {
+namespace {
+
+GameObject* Part(const std::string& name, Transform* parent, const Vector3& at) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.SetLocalPosition(at);
+    return o;
+}
+
+template <typename R = MeshRenderer>
+R* Draw(GameObject* o, std::shared_ptr<Mesh> mesh, const Color& color) {
+    return o->AddComponent<R>(std::move(mesh), Material::Create(o->GetName(), color));
+}
+
+GameObject* Wheel(const std::string& name, Transform* parent, float z) {
+    GameObject* w = Part(name, parent, {0, 0.33f, z});
+    Draw(w, MeshBuilder::Cylinder(0.33f, 0.06f, 20, Axis::X, Color::White()), Color(0.08f, 0.08f, 0.09f));
+    GameObject* hub = Part(name + "Hub", &w->transform, {0, 0, 0});
+    Draw(hub, MeshBuilder::Box({0.08f, 0.5f, 0.04f}), Color(0.75f, 0.75f, 0.78f)); // spokes show the spin
+    return w;
+}
+
+// The rider: torso, head, arms and legs on a small bone chain. The feet follow goal objects.
+GameObject* Rider(Transform* parent, const Color& shirt) {
+    Color skin(0.93f, 0.76f, 0.62f), trousers(0.15f, 0.18f, 0.3f);
+    GameObject* rider = Part("Biker", parent, {0, 0.95f, -0.15f});
+    GameObject* hips = Part("Hips", &rider->transform, {0, 0, 0});
+    Draw<SkinnedMeshRenderer>(hips, MeshBuilder::Box({0.34f, 0.16f, 0.22f}), trousers);
+    GameObject* spine = Part("Spine", &hips->transform, {0, 0.1f, 0.05f});
+    spine->transform.SetLocalEulerAngles({25, 0, 0});
+    Draw<SkinnedMeshRenderer>(spine, MeshBuilder::Box({0.36f, 0.5f, 0.22f}, Color::White(), {0, 0.25f, 0}), shirt);
+    GameObject* head = Part("Head", &spine->transform, {0, 0.62f, 0});
+    Draw<SkinnedMeshRenderer>(head, MeshBuilder::Sphere(0.12f, 12, 8), skin);
+    GameObject* helmet = Part("Helmet", &head->transform, {0, 0.04f, 0});
+    Draw(helmet, MeshBuilder::Sphere(0.135f, 12, 8), shirt);
+    for (int side : {-1, 1}) {
+        std::string s = side < 0 ? "Left" : "Right";
+        GameObject* arm = Part(s + "UpperArm", &spine->transform, {0.2f * side, 0.45f, 0});
+        arm->transform.SetLocalEulerAngles({60, 0, 0});
+        Draw<SkinnedMeshRenderer>(arm, MeshBuilder::Box({0.09f, 0.09f, 0.32f}, Color::White(), {0, 0, 0.16f}), shirt);
+        GameObject* fore = Part(s + "LowerArm", &arm->transform, {0, 0, 0.32f});
+        Draw<SkinnedMeshRenderer>(fore, MeshBuilder::Box({0.08f, 0.08f, 0.3f}, Color::White(), {0, 0, 0.15f}), skin);
+        GameObject* thigh = Part(s + "UpperLeg", &hips->transform, {0.1f * side, -0.05f, 0});
+        thigh->transform.SetLocalEulerAngles({-70, 0, 0});
+        Draw<SkinnedMeshRenderer>(thigh, MeshBuilder::Box({0.12f, 0.12f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
+        GameObject* shin = Part(s + "LowerLeg", &thigh->transform, {0, 0, 0.42f});
+        shin->transform.SetLocalEulerAngles({110, 0, 0});
+        Draw<SkinnedMeshRenderer>(shin, MeshBuilder::Box({0.1f, 0.1f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
+    }
+    rider->AddComponent<Biker>();
+    return rider;
+}
+
+GameObject* BuildBike(const BikeSpec& spec) {
+    GameObject* root = GameObject::Create(spec.name);
+    root->tag = "Player";
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->mass = 90;
+    rb->angularDrag = 0;
+    rb->constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
+
+    // The bike glides on a rounded, frictionless body; the controller does the driving.
+    GameObject* colliderObject = Part("Collider", &root->transform, {0, 0, 0});
+    auto* hull = colliderObject->AddComponent<CapsuleCollider>();
+    hull->direction = 2;
+    hull->radius = 0.3f;
+    hull->height = 1.8f;
+    hull->center = {0, 0.3f, 0};
+    hull->material.friction = 0;
+
+    GameObject* com = Part("COM", &root->transform, {0, 0.45f, 0});
+    GameObject* body = Part("Body", &root->transform, {0, 0, 0});
+    Draw(Part("Frame", &body->transform, {0, 0, 0}),
+         MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}), MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
+                             {MeshBuilder::Box({0.06f, 0.55f, 0.06f}), MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
+                             {MeshBuilder::Box({0.06f, 0.6f, 0.06f}), MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
+                             {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
+                             {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
+                            "frame"),
+         spec.frame);
+    GameObject* front = Wheel("WheelFront", &body->transform, 0.55f);
+    GameObject* rear = Wheel("WheelRear", &body->transform, -0.55f);
+
+    // The crank turns; its pedals keep level; the feet follow goals that follow the pedals.
+    GameObject* crank = Part("Pipe", &body->transform, {0, 0.33f, 0});
+    Draw(crank, MeshBuilder::Box({0.26f, 0.04f, 0.34f}), Color(0.3f, 0.3f, 0.32f));
+    GameObject* leftPedal = Part("LeftPedal", &crank->transform, {-0.15f, 0, 0.17f});
+    GameObject* rightPedal = Part("RightPedal", &crank->transform, {0.15f, 0, -0.17f});
+    Draw(leftPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
+    Draw(rightPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
+    GameObject* leftAnchor = Part("LeftFootAnchor", &leftPedal->transform, {0, 0.03f, 0});
+    GameObject* rightAnchor = Part("RightFootAnchor", &rightPedal->transform, {0, 0.03f, 0});
+    GameObject* leftGoal = Part("LeftFootIK", &root->transform, {-0.15f, 0.36f, 0.17f});
+    GameObject* rightGoal = Part("RightFootIK", &root->transform, {0.15f, 0.36f, -0.17f});
+
+    GameObject* rider = Rider(&body->transform, spec.frame);
+    if (spec.carriesBomb) {
+        GameObject* bomb = Part("Bomb", &body->transform, {0, 0.95f, -0.55f});
+        Draw(bomb, MeshBuilder::Sphere(0.16f, 12, 8), Color(0.12f, 0.12f, 0.12f));
+    }
+
+    GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
+    auto* nitro = flame->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame());
+
+    std::vector<WheelCollider*> wheels;
+    for (auto [name, x, z] : {std::tuple{"FrontLeftWheel", -0.1f, 0.55f}, std::tuple{"FrontRightWheel", 0.1f, 0.55f},
+                              std::tuple{"RearLeftWheel", -0.1f, -0.55f}, std::tuple{"RearRightWheel", 0.1f, -0.55f}}) {
+        auto* w = Part(name, &root->transform, {x, 0.33f, z})->AddComponent<WheelCollider>();
+        w->radius = 0.33f;
+        w->suspensionDistance = 0.2f;
+        wheels.push_back(w);
+    }
+
+    auto* handler = root->AddComponent<KQ_PlayerHandler>();
+    handler->pipe = crank;
+    handler->leftPedal = leftPedal;
+    handler->rightPedal = rightPedal;
+    handler->leftFootIK = leftGoal;
+    handler->rightFootIK = rightGoal;
+    handler->leftFootIKPedal = leftAnchor;
+    handler->rightFootIKPedal = rightAnchor;
+    handler->body = body;
+    handler->biker = rider;
+    handler->nitroPS = nitro;
+    handler->_bikerScript = rider->GetComponent<Biker>();
+    handler->wheelTransforms = {front, rear};
+    handler->colliderObject = colliderObject;
+    handler->transparentMaterial = Material::CreateTransparent("Respawn blink", Color(1, 1, 1, 0.3f));
+
+    // Added after the handler so that it takes the rider's parts when it wakes.
+    auto* vehicle = root->AddComponent<VehicleController>();
+    vehicle->maxspeed = spec.maxSpeed;
+    vehicle->acceleration = spec.acceleration;
+    vehicle->steerRate = spec.steerRate;
+    vehicle->COM = com;
+    vehicle->FrontLeftWheelCollider = wheels[0];
+    vehicle->FrontRightWheelCollider = wheels[1];
+    vehicle->RearLeftWheelCollider = wheels[2];
+    vehicle->RearRightWheelCollider = wheels[3];
+    return root;
+}
+
+} // namespace
+
+Prefab Bike(const BikeSpec& spec) {
+    return Prefab(spec.name, [spec] { return BuildBike(spec); });
+}
+
+} // namespace Prefabs

@@ -1,0 +1,21 @@
+#pragma once
+// The player's pedal bikes: frame, wheels, crank with level pedals, the rider, a nitro flame,
+// the rigid body with its wheels, the vehicle controller and the ride's player handler.
+
+#include "platform/engine/Prefab.h"
+#include "platform/render/Color.h"
+
+#include <string>
+
+struct BikeSpec {
+    std::string name;
+    Color frame;
+    float maxSpeed = 120;    // km/h
+    float acceleration = 7;  // m/s²
+    float steerRate = 55;    // degrees per second
+    bool carriesBomb = false;
+};
+
+namespace Prefabs {
+Prefab Bike(const BikeSpec& spec);
+} // namespace Prefabs

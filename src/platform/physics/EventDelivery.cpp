@@ -1,0 +1,116 @@
+#include "platform/physics/EventDelivery.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace PhysicsDetail {
+
+void EventDelivery::Send(std::vector<PhysicsEvent>& events) {
+    if (delivering) {
+        for (auto& e : events)
+            waiting.push_back(std::move(e));
+        events.clear();
+        return;
+    }
+    delivering = true;
+    for (const PhysicsEvent& e : events)
+        Deliver(e);
+    events.clear();
+    while (!waiting.empty()) {
+        std::vector<PhysicsEvent> batch = std::move(waiting);
+        waiting.clear();
+        for (const PhysicsEvent& e : batch)
+            Deliver(e);
+    }
+    delivering = false;
+}
+
+void EventDelivery::Deliver(const PhysicsEvent& e) {
+    switch (e.kind) {
+    case PhysicsEventKind::TriggerEnter:
+    case PhysicsEventKind::TriggerStay:
+    case PhysicsEventKind::TriggerExit:
+        // Each side hears about the other; a callback may remove either before the second call.
+        if (e.a && e.b) SendTrigger(e.kind, *e.a, *e.b);
+        if (e.a && e.b) SendTrigger(e.kind, *e.b, *e.a);
+        break;
+    default:
+        if (e.a && e.b) SendCollision(e.kind, e, true);
+        if (e.a && e.b) SendCollision(e.kind, e, false);
+        break;
+    }
+}
+
+void EventDelivery::SendTrigger(PhysicsEventKind kind, Collider& self, Collider& other) {
+    GatherReceivers(self);
+    Ref<Collider> otherAlive(&other);
+    for (auto& r : receivers) {
+        Component* c = r.Get();
+        if (!c || !otherAlive) continue;
+        switch (kind) {
+        case PhysicsEventKind::TriggerEnter:
+            GuardCallback(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+            break;
+        case PhysicsEventKind::TriggerStay:
+            GuardCallback(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+            break;
+        default:
+            GuardCallback(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+            break;
+        }
+    }
+}
+
+void EventDelivery::SendCollision(PhysicsEventKind kind, const PhysicsEvent& e, bool sideA) {
+    Collider* self = sideA ? e.a.Get() : e.b.Get();
+    Collider* other = sideA ? e.b.Get() : e.a.Get();
+    Collision collision;
+    collision.collider = other;
+    collision.gameObject = other->gameObject;
+    collision.rigidbody = other->AttachedRigidbody();
+    collision.transform = collision.rigidbody ? collision.rigidbody->transform : other->transform;
+    collision.relativeVelocity = sideA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    collision.contacts.reserve(e.contacts.size());
+    for (const ContactSample& s : e.contacts) {
+        ContactPoint& p = collision.contacts.emplace_back();
+        p.point = s.point;
+        p.normal = sideA ? s.normal : -s.normal;
+        p.separation = s.separation;
+        p.thisCollider = self;
+        p.otherCollider = other;
+        collision.impulse += p.normal * s.impulse;
+    }
+    GatherReceivers(*self);
+    Ref<Collider> otherAlive(other);
+    for (auto& r : receivers) {
+        Component* c = r.Get();
+        if (!c || !otherAlive) continue;
+        switch (kind) {
+        case PhysicsEventKind::CollisionEnter:
+            GuardCallback(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+            break;
+        case PhysicsEventKind::CollisionStay:
+            GuardCallback(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+            break;
+        default:
+            GuardCallback(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+            break;
+        }
+    }
+}
+
+void EventDelivery::GatherReceivers(Collider& self) {
+    receivers.clear();
+    AddReceivers(self.gameObject);
+    Rigidbody* body = self.AttachedRigidbody();
+    if (body && body->gameObject != self.gameObject) AddReceivers(body->gameObject);
+}
+
+void EventDelivery::AddReceivers(GameObject* object) {
+    if (!object || object->IsDestroyPending() || !object->ActiveInHierarchy()) return;
+    for (Component* c : object->GetComponents<Component>())
+        receivers.emplace_back(c);
+}
+
+} // namespace PhysicsDetail

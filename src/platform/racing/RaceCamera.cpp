@@ -1,0 +1,25 @@
+#include "platform/racing/RaceCamera.h"
+
+#include "platform/vehicle/VehicleController.h"
+
+PR_DESCRIBE(RaceCamera) {}
+
+void RaceCamera::LateUpdate() {
+    GameObject* followed = target.Get();
+    if (!followed) {
+        VehicleController* v = VehicleController::PlayerVehicle();
+        if (!v) return;
+        followed = v->gameObject;
+    }
+    Vector3 forward = followed->transform.Forward();
+    forward.y = 0;
+    forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vector3(0, 0, 1);
+    Vector3 at = followed->transform.Position();
+    Vector3 wanted = at - forward * distance + Vector3(0, height, 0);
+    float t = Math::Clamp01(smoothing * Time::DeltaTime());
+    Vector3 now = Math::Lerp(transform->Position(), wanted, t);
+    // Never fall far behind at speed.
+    if (Math::Distance(now, wanted) > distance) now = wanted + glm::normalize(now - wanted) * distance;
+    transform->SetPosition(now);
+    transform->LookAt(at + forward * lookAhead + Vector3(0, 0.8f, 0));
+}

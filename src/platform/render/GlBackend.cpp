@@ -1,0 +1,406 @@
+#include "platform/render/GlBackend.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+static double tUp,tPass,tOver,tOpaque,tTrans,tBill; static long nF;
+static double Now(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();}
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+// Sections: creation · buffers · frame · passes · batches · overlay · read-back
+
+// ---- creation -----------------------------------------------------------------------------------
+
+std::unique_ptr<GlBackend> GlBackend::Create(const RendererOptions& options, std::string& why) {
+    std::unique_ptr<GlBackend> backend(new GlBackend());
+    backend->window = GlWindow::Open(options, why);
+    if (!backend->window) return nullptr;
+    if (!backend->Init(why)) return nullptr;
+    Log::Plain("render: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return backend;
+}
+
+bool GlBackend::BuildLit(LitProgram& l, const ShaderSource& source, std::string& why) {
+    if (!l.program.Build(source, why)) return false;
+    l.viewProjection = l.program.Uniform("uViewProjection");
+    l.viewDepth = l.program.Uniform("uViewDepth");
+    l.material = l.program.Uniform("uMaterial");
+    l.towardLight = l.program.Uniform("uTowardLight");
+    l.lightColor = l.program.Uniform("uLightColor");
+    l.ambient = l.program.Uniform("uAmbient");
+    l.fog = l.program.Uniform("uFog");
+    l.fogColor = l.program.Uniform("uFogColor");
+    l.texture = l.program.Uniform("uTexture");
+    return true;
+}
+
+bool GlBackend::Init(std::string& why) {
+    if (!BuildLit(lit, GlShaders::Lit(), why) || !BuildLit(litTextured, GlShaders::LitTextured(), why) ||
+        !billboard.Build(GlShaders::Billboard(), why) || !overlay.Build(GlShaders::Overlay(), why))
+        return false;
+    billboardUniform = {billboard.Uniform("uViewProjection"), billboard.Uniform("uViewDepth"),
+                        billboard.Uniform("uFog")};
+    overlayUniform = {overlay.Uniform("uScreenSize"), overlay.Uniform("uTexture")};
+
+    glGenSamplers(4, samplers);
+    for (int repeat = 0; repeat < 2; ++repeat)
+        for (int linear = 0; linear < 2; ++linear) {
+            GLuint s = samplers[repeat * 2 + linear];
+            GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+            glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+            glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+            // Scenery textures shrink with distance (mipmaps); the overlay is drawn near 1:1.
+            GLint minify = linear ? (repeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+            glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minify);
+        }
+
+    glGenBuffers(1, &instanceBuffer);
+
+    // Billboards: a vertex buffer refilled every frame over a fixed quad index pattern.
+    glGenVertexArrays(1, &billboardVao);
+    glGenBuffers(1, &billboardVbo);
+    glGenBuffers(1, &billboardIbo);
+    glBindVertexArray(billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    const GLsizei bStride = sizeof(BillboardVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+    std::vector<uint32_t> quadIndices;
+    quadIndices.reserve(FrameBuilder::MaxBillboardQuads * 6);
+    for (uint32_t q = 0; q < FrameBuilder::MaxBillboardQuads; ++q)
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices.push_back(q * 4 + i);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayIbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+    const GLsizei oStride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+    glBindVertexArray(0);
+
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        why = "OpenGL set-up failed with error " + std::to_string(error);
+        return false;
+    }
+    return true;
+}
+
+GlBackend::~GlBackend() {
+    if (!window) return;
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    GLuint vaos[] = {billboardVao, overlayVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint buffers[] = {instanceBuffer, billboardVbo, billboardIbo, overlayVbo, overlayIbo};
+    glDeleteBuffers(5, buffers);
+    glDeleteSamplers(4, samplers);
+    // The caches and programs free their GL objects before the window (declared after it).
+}
+
+// ---- buffers ------------------------------------------------------------------------------------
+
+void GlBackend::Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes, unsigned target) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes + bytes / 2, static_cast<size_t>(4096));
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW); // orphan last frame's
+    }
+    if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlBackend::PrepareSceneTarget(int width, int height) {
+    if (sceneFbo && width == sceneWidth && height == sceneHeight) return;
+    if (!sceneFbo) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("render: the ", width, "x", height, " scene framebuffer is incomplete");
+    sceneWidth = width;
+    sceneHeight = height;
+}
+
+// ---- frame --------------------------------------------------------------------------------------
+
+void GlBackend::BeginFrame() { window->BeginFrame(); }
+
+void GlBackend::DrawFrame(const RenderFrame& frame) {
+    int width = window->DrawableWidth(), height = window->DrawableHeight();
+    // The scene's size follows the window: the frame may have been laid out for a size that
+    // changed since.
+    float sx = static_cast<float>(frame.renderWidth) / static_cast<float>(frame.width);
+    float sy = static_cast<float>(frame.renderHeight) / static_cast<float>(frame.height);
+    int sceneW = std::max(1, static_cast<int>(static_cast<float>(width) * sx + 0.5f));
+    int sceneH = std::max(1, static_cast<int>(static_cast<float>(height) * sy + 0.5f));
+    bool scaled = sceneW != width || sceneH != height;
+    if (scaled) PrepareSceneTarget(sceneW, sceneH);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo : 0);
+
+    double a0=Now();
+    Upload(instanceBuffer, instanceCapacity, frame.instances.data(), frame.instances.size() * sizeof(Matrix4),
+           GL_ARRAY_BUFFER);
+    Upload(billboardVbo, billboardCapacity, frame.billboards.data(),
+           frame.billboards.size() * sizeof(BillboardVertex), GL_ARRAY_BUFFER);
+
+    double a1=Now(); tUp+=a1-a0;
+    if (frame.passes.empty()) {
+        glViewport(0, 0, sceneW, sceneH);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (const CameraPass& pass : frame.passes) DrawPass(frame, pass, sceneW, sceneH);
+
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    double a2=Now(); tPass+=a2-a1;
+    DrawOverlay(frame);
+    tOver+=Now()-a2; if(++nF%500==0) std::printf("upload %.3f pass %.3f (opaque %.3f trans %.3f bill %.3f) overlay %.3f ms\n", tUp/nF*1e3,tPass/nF*1e3,tOpaque/nF*1e3,tTrans/nF*1e3,tBill/nF*1e3,tOver/nF*1e3);
+
+    if (++framesDrawn % 300 == 0) {
+        meshes.Collect();
+        textures.Collect();
+    }
+    if (!glErrorReported) {
+        GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            Log::Error("render: OpenGL error ", error, " in frame ", framesDrawn);
+            glErrorReported = true;
+        }
+    }
+}
+
+void GlBackend::Present() { window->Swap(); }
+
+// ---- passes -------------------------------------------------------------------------------------
+
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int targetWidth, int targetHeight) {
+    int x = static_cast<int>(pass.rect.x * static_cast<float>(targetWidth));
+    int y = static_cast<int>(pass.rect.y * static_cast<float>(targetHeight));
+    int w = std::max(1, static_cast<int>(pass.rect.z * static_cast<float>(targetWidth)));
+    int h = std::max(1, static_cast<int>(pass.rect.w * static_cast<float>(targetHeight)));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (pass.clear) {
+    case CameraClear::Sky:
+    case CameraClear::SolidColor:
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClear::Nothing: break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    SetPassUniforms(litTextured, frame, pass);
+    SetPassUniforms(lit, frame, pass);
+    glActiveTexture(GL_TEXTURE0);
+    boundTexture = 0;
+    boundSampler = 0;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // front faces wind outward in a left-handed view
+    glDisable(GL_BLEND);
+    double b0=Now();
+    DrawBatches(frame, pass.firstBatch, pass.opaqueBatchCount, false);
+    double b1=Now(); tOpaque+=b1-b0;
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawBatches(frame, pass.firstBatch + pass.opaqueBatchCount, pass.transparentBatchCount, true);
+    double b2=Now(); tTrans+=b2-b1;
+
+    if (pass.billboardQuadCount > 0) {
+        billboard.Use();
+        glUniformMatrix4fv(billboardUniform.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        glUniform4fv(billboardUniform.viewDepth, 1, glm::value_ptr(pass.viewDepth));
+        glUniform3f(billboardUniform.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f),
+                    pass.fog ? 1.f : 0.f);
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_ONE, GL_ONE); // the shader premultiplies
+        glBindVertexArray(billboardVao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pass.billboardQuadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(pass.firstBillboardQuad) * 6 * sizeof(uint32_t)));
+    }
+    tBill+=Now()-b2;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// ---- batches ------------------------------------------------------------------------------------
+
+void GlBackend::SetPassUniforms(const LitProgram& l, const RenderFrame& frame, const CameraPass& pass) {
+    const SceneLighting& light = frame.lighting;
+    l.program.Use();
+    glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+    glUniform4fv(l.viewDepth, 1, glm::value_ptr(pass.viewDepth));
+    glUniform3f(l.towardLight, light.towardLight.x, light.towardLight.y, light.towardLight.z);
+    glUniform3f(l.lightColor, light.lightColor.r, light.lightColor.g, light.lightColor.b);
+    glUniform3f(l.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    glUniform3f(l.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f), pass.fog ? 1.f : 0.f);
+    glUniform3f(l.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+    if (l.texture >= 0) glUniform1i(l.texture, 0);
+}
+
+void GlBackend::BindTexture(const std::shared_ptr<Texture>& texture, bool repeat) {
+    const std::shared_ptr<Texture>& t = texture ? texture : Texture::White();
+    GLuint handle = textures.Prepare(t);
+    if (!handle) handle = textures.Prepare(Texture::White());
+    GLuint sampler = samplers[(repeat ? 2 : 0) + (t->filterLinear ? 1 : 0)];
+    if (handle != boundTexture) {
+        glBindTexture(GL_TEXTURE_2D, handle);
+        boundTexture = handle;
+    }
+    if (sampler != boundSampler) {
+        glBindSampler(0, sampler);
+        boundSampler = sampler;
+    }
+}
+
+void GlBackend::DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t count, bool blended) {
+    const Material* current = nullptr;
+    const LitProgram* program = nullptr;
+    BlendMode blend = BlendMode::Opaque;
+    for (uint32_t i = first; i < first + count; ++i) {
+        const DrawBatch& b = frame.batches[i];
+        GLuint vao = meshes.Prepare(*b.mesh, instanceBuffer);
+        if (!vao) continue;
+        glBindVertexArray(vao);
+        GlMeshCache::BindInstances(instanceBuffer, b.firstInstance);
+        if (b.material != current) {
+            current = b.material;
+            const LitProgram* wanted = current->GetTexture() ? &litTextured : &lit;
+            if (wanted != program) {
+                program = wanted;
+                program->program.Use();
+            }
+            const Color& c = current->GetColor();
+            const Color& e = current->GetEmission();
+            // The one upload of the draw: colour, emission, switches.
+            const float values[12] = {c.r, c.g, c.b, c.a, e.r * e.a, e.g * e.a, e.b * e.a, 0,
+                                      current->IsUnlit() ? 1.f : 0.f, current->UsesFog() ? 1.f : 0.f, 0, 0};
+            glUniform4fv(program->material, 3, values);
+            if (current->GetTexture()) BindTexture(current->GetTexture(), true);
+            if (blended && current->GetBlendMode() != blend) {
+                blend = current->GetBlendMode();
+                if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        double d0=Now();
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(b.instanceCount));
+        static long flushEvery = std::getenv("FLUSHTRIS") ? std::atol(std::getenv("FLUSHTRIS")) : 0; static long acc=0; acc += (long)b.instanceCount*b.range.indexCount/3; if (flushEvery && acc >= flushEvery) { glFlush(); acc = 0; }
+        static double per[64]; if (i<64) per[i]+=Now()-d0; if (nF==1400 && i < 64) std::printf("batch %u %s x%u tris %u: %.3f ms\n", i, (*b.mesh)->name.c_str(), b.instanceCount, b.range.indexCount/3, per[i]/1400*1e3);
+    }
+}
+
+// ---- overlay ------------------------------------------------------------------------------------
+
+void GlBackend::DrawOverlay(const RenderFrame& frame) {
+    if (!frame.overlay || frame.overlay->Commands().empty()) return;
+    const OverlayList& list = *frame.overlay;
+    int width = window->DrawableWidth(), height = window->DrawableHeight();
+    // Overlay pixels are Screen pixels; they match the drawable unless it changed this frame.
+    float sx = static_cast<float>(width) / static_cast<float>(frame.width);
+    float sy = static_cast<float>(height) / static_cast<float>(frame.height);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    overlay.Use();
+    glUniform2f(overlayUniform.screenSize, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(overlayUniform.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    boundTexture = 0;
+    boundSampler = 0;
+    glBindVertexArray(overlayVao);
+    Upload(overlayVbo, overlayVertexCapacity, list.Vertices().data(), list.Vertices().size() * sizeof(OverlayVertex),
+           GL_ARRAY_BUFFER);
+    Upload(overlayIbo, overlayIndexCapacity, list.Indices().data(), list.Indices().size() * sizeof(uint32_t),
+           GL_ELEMENT_ARRAY_BUFFER);
+    size_t indexCount = list.Indices().size();
+    for (const OverlayCommand& cmd : list.Commands()) {
+        if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > indexCount) continue;
+        if (cmd.clipW > 0) {
+            if (cmd.clipH <= 0) continue; // clipped away entirely
+            // GL counts scissor rows from the bottom.
+            int x = static_cast<int>(static_cast<float>(cmd.clipX) * sx);
+            int y = static_cast<int>(static_cast<float>(frame.height - cmd.clipY - cmd.clipH) * sy);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x, y, static_cast<int>(static_cast<float>(cmd.clipW) * sx + 0.5f),
+                      static_cast<int>(static_cast<float>(cmd.clipH) * sy + 0.5f));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(cmd.texture, false);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+// ---- read-back ----------------------------------------------------------------------------------
+
+bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    width = window->DrawableWidth();
+    height = window->DrawableHeight();
+    if (width <= 0 || height <= 0) return false;
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
+    return glGetError() == GL_NO_ERROR;
+}

@@ -1,0 +1,105 @@
+#include "platform/render/GlWindow.h"
+
+#include "platform/engine/Screen.h"
+#include "platform/log/Log.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::string& why) {
+    // Ctrl+C in a terminal should end the game, not become a quit event nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GlWindow> w(new GlWindow());
+    w->options = options;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullScreen && options.allowFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width > 0 ? options.width : 1280, height = options.height > 0 ? options.height : 720;
+    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 flags);
+    if (!w->window) {
+        why = std::string("SDL window: ") + SDL_GetError();
+        return nullptr; // the destructor shuts the video subsystem again
+    }
+    w->context = SDL_GL_CreateContext(w->window);
+    if (!w->context) {
+        why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window, w->context);
+    if (epoxy_gl_version() < 33) {
+        why = "OpenGL 3.3 is not available (found " + std::to_string(epoxy_gl_version()) + ")";
+        return nullptr;
+    }
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        Log::Plain("render: the display cannot wait for vertical sync (", SDL_GetError(), ")");
+    SDL_AddEventWatch(reinterpret_cast<SDL_EventFilter>(&GlWindow::WatchEvents), w.get());
+    w->TrackSize();
+    GlWindow* raw = w.get();
+    Screen::SetResolutionHandler([raw](int rw, int rh, bool fs) {
+        raw->resolutionPending = true;
+        raw->wantedWidth = rw;
+        raw->wantedHeight = rh;
+        raw->wantedFullScreen = fs;
+    });
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    Screen::SetResolutionHandler(nullptr);
+    SDL_DelEventWatch(reinterpret_cast<SDL_EventFilter>(&GlWindow::WatchEvents), this);
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GlWindow::WatchEvents(void* self, void* event) {
+    auto* w = static_cast<GlWindow*>(self);
+    auto* e = static_cast<SDL_Event*>(event);
+    if (e->type == SDL_QUIT) w->closeRequested = true;
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE &&
+        e->window.windowID == SDL_GetWindowID(w->window))
+        w->closeRequested = true;
+    return 1;
+}
+
+void GlWindow::BeginFrame() {
+    SDL_PumpEvents();
+    if (options.drainEvents) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ApplyResolution();
+    TrackSize();
+}
+
+void GlWindow::ApplyResolution() {
+    if (!resolutionPending) return;
+    resolutionPending = false;
+    bool fullScreen = wantedFullScreen && options.allowFullScreen;
+    if (wantedFullScreen && !options.allowFullScreen) Log::Plain("render: full screen is switched off; staying in a window");
+    SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen && wantedWidth > 0 && wantedHeight > 0) SDL_SetWindowSize(window, wantedWidth, wantedHeight);
+}
+
+void GlWindow::TrackSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return; // minimised
+    if (w != drawableWidth || h != drawableHeight) {
+        drawableWidth = w;
+        drawableHeight = h;
+        Screen::SetSize(w, h);
+    }
+}
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window); }

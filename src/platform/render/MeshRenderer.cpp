@@ -1,0 +1,3 @@
+#include "platform/render/MeshRenderer.h"
+
+PR_DESCRIBE(MeshRenderer) {}

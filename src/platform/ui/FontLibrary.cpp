@@ -1,0 +1,50 @@
+#include "platform/ui/FontLibrary.h"
+
+#include "platform/log/Log.h"
+#include "platform/ui/BuiltinRasterizer.h"
+#include "platform/ui/TrueTypeRasterizer.h"
+
+FontLibrary::FontLibrary(std::string dir) : directory(std::move(dir)) {}
+
+void FontLibrary::SetDirectory(std::string dir) {
+    directory = std::move(dir);
+    regular.reset();
+    bold.reset();
+    regularTried = boldTried = false;
+    reported = false;
+}
+
+std::unique_ptr<Font> FontLibrary::Load(const char* file) {
+    std::string path = directory + "/" + file;
+    std::string error;
+    auto rasterizer = TrueTypeRasterizer::Load(path, error);
+    if (!rasterizer) {
+        if (!reported)
+            Log::Error("font: ", error,
+                       "; install (or reinstall) the Debian package fonts-dejavu-core "
+                       "(texts use a built-in font meanwhile)");
+        reported = true;
+        return nullptr;
+    }
+    return std::make_unique<Font>(std::move(rasterizer), file, false);
+}
+
+Font& FontLibrary::Builtin() {
+    if (!builtin) builtin = std::make_unique<Font>(std::make_unique<BuiltinRasterizer>(), "built-in", true);
+    return *builtin;
+}
+
+Font& FontLibrary::Get(Style style) {
+    if (!regularTried) {
+        regularTried = true;
+        regular = Load(RegularFile);
+    }
+    if (style == Style::Bold) {
+        if (!boldTried) {
+            boldTried = true;
+            bold = Load(BoldFile);
+        }
+        if (bold) return *bold;
+    }
+    return regular ? *regular : Builtin();
+}

@@ -1,0 +1,38 @@
+#include "platform/ui/RideInputButton.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Selectable.h"
+
+PR_DESCRIBE(RideInputButton) {}
+
+void RideInputButton::Awake() {
+    Engine& engine = gameObject->GetEngine();
+    ride = engine.FindSystem<RideInput>();
+    if (!ride) ride = &engine.System<RideInput>();
+    Selectable* s = GetComponent<Selectable>();
+    if (!s) {
+        Log::Error("RideInputButton on '", gameObject->GetName(), "' needs a button on the same object");
+        return;
+    }
+    s->navigable = false; // riding with the arrows must not move a focus onto it
+    selectable = s;
+    downId = s->onPointerDown.Add([this] { Refresh(); });
+    upId = s->onPointerUp.Add([this] { Refresh(); });
+}
+
+void RideInputButton::Refresh() {
+    Selectable* s = selectable.Get();
+    if (ride) ride->SetOnScreen(control, s && s->IsPressed() && IsActiveAndEnabled());
+}
+
+void RideInputButton::OnDisable() {
+    if (ride) ride->SetOnScreen(control, false);
+}
+
+void RideInputButton::OnDestroy() {
+    if (Selectable* s = selectable.Get()) {
+        s->onPointerDown.Remove(downId);
+        s->onPointerUp.Remove(upId);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Makes the control on its object an on-screen ride button: while a finger or the mouse holds
+// it, the ride control it stands for is pressed (throttle, brake, left, right, nitro, pause).
+
+#include "platform/engine/Component.h"
+#include "platform/input/RideInput.h"
+
+class Selectable;
+
+class RideInputButton : public Component {
+    PR_COMPONENT(RideInputButton, Component)
+public:
+    RideInput::Control control = RideInput::Control::Throttle;
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+
+    Ref<Selectable> selectable;
+    RideInput* ride = nullptr;
+    int downId = 0, upId = 0;
+};

@@ -1,0 +1,366 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/RideInput.h"
+#include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Sections: set-up · overlay · hit testing · pointers · focus navigation · automation
+
+namespace {
+constexpr int MouseId = -1;
+constexpr float StickThreshold = 0.5f;
+} // namespace
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+UiSystem::UiSystem() : engine(Engine::CurrentOrNull()) {
+    if (!engine) return;
+    input = engine->FindSystem<Input>();
+    if (!input) input = &engine->System<Input>();
+    if (!engine->FindSystem<RideInput>()) engine->System<RideInput>();
+    AttachToRenderer();
+}
+
+void UiSystem::AttachToRenderer() {
+    Renderer* renderer = engine ? engine->FindSystem<Renderer>() : nullptr;
+    if (!renderer || renderer == paintingFor) return;
+    paintingFor = renderer;
+    // The renderer may outlive this system (or go first); the painter checks.
+    renderer->AddOverlayPainter([this, weak = std::weak_ptr<bool>(alive)](OverlayList& list) {
+        if (weak.lock()) AppendOverlay(list);
+    });
+}
+
+UiSystem& UiSystem::Get() {
+    return Engine::Current().System<UiSystem>();
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    canvases.emplace_back(canvas);
+}
+void UiSystem::Register(Selectable* selectable) {
+    selectables.emplace_back(selectable);
+}
+
+Selectable* UiSystem::Focused() const {
+    return focused.Get();
+}
+void UiSystem::SetFocus(Selectable* selectable) {
+    focused = selectable;
+}
+
+void UiSystem::SceneUnloading() {
+    for (PointerTrack& t : tracks)
+        t.pressed.Reset();
+    hovered.Reset();
+    focused.Reset();
+}
+
+// ---- overlay ------------------------------------------------------------------------------------
+
+void UiSystem::Collect() {
+    std::erase_if(canvases, [](const Ref<Canvas>& c) { return !c; });
+    std::erase_if(selectables, [](const Ref<Selectable>& s) { return !s; });
+    sortedCanvases.clear();
+    for (const Ref<Canvas>& c : canvases)
+        if (c->IsActiveAndEnabled() && c->IsRoot()) sortedCanvases.push_back(c.Get());
+    std::stable_sort(sortedCanvases.begin(), sortedCanvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                                  : a->Serial() < b->Serial();
+    });
+    items.clear();
+    for (Canvas* c : sortedCanvases)
+        Visit(*c->gameObject, UiPlacement::ForCanvas(*c));
+}
+
+void UiSystem::Visit(GameObject& object, const UiPlacement& placement) {
+    for (const auto& c : object.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+            items.push_back({g, placement});
+    for (Transform* t : object.transform.Children()) {
+        GameObject* child = t->gameObject;
+        if (!child->ActiveInHierarchy() || child->IsDestroyPending()) continue;
+        const Canvas* nested = child->GetComponent<Canvas>();
+        if (nested && !nested->IsEnabled()) continue; // a switched-off inner canvas hides its part
+        Visit(*child, UiPlacement::ForChild(placement, *child));
+    }
+}
+
+void UiSystem::BuildOverlay() {
+    builtFrame = engine ? engine->time.frameCount : 0;
+    overlay.Clear();
+    Selectable* focus = focused.Get();
+    for (const Ref<Selectable>& s : selectables)
+        if (s && s->IsActiveAndEnabled()) s->UpdateVisuals(s.Get() == hovered.Get() || s.Get() == focus);
+    Collect();
+    for (const DrawItem& item : items)
+        GuardCallback(item.graphic, "Populate", [&] { item.graphic->Populate(overlay, item.placement); });
+}
+
+const OverlayList& UiSystem::Overlay() {
+    long frame = engine ? engine->time.frameCount : 0;
+    if (builtFrame != frame) BuildOverlay();
+    return overlay;
+}
+
+void UiSystem::AppendOverlay(OverlayList& out) {
+    const OverlayList& mine = Overlay();
+    const auto& vertices = mine.Vertices();
+    const auto& indices = mine.Indices();
+    for (const OverlayCommand& c : mine.Commands())
+        for (uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
+            uint32_t base = indices[i]; // every quad is four vertices in a row
+            const OverlayVertex quad[4] = {vertices[base], vertices[base + 1], vertices[base + 2],
+                                           vertices[base + 3]};
+            out.AddQuad(c.texture, quad, c.clipX, c.clipY, c.clipW, c.clipH);
+        }
+}
+
+void UiSystem::Render() {
+    AttachToRenderer();
+    long frame = engine ? engine->time.frameCount : 0;
+    if (builtFrame != frame) BuildOverlay();
+}
+
+// ---- hit testing --------------------------------------------------------------------------------
+
+Graphic* UiSystem::RaycastGraphic(const Vector2& screen) {
+    Collect();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->graphic->raycastTarget && it->graphic->HitTest(screen, it->placement)) return it->graphic;
+    return nullptr;
+}
+
+Selectable* UiSystem::SelectableAt(const Vector2& screen) {
+    Graphic* g = RaycastGraphic(screen);
+    for (const GameObject* o = g ? g->gameObject : nullptr; o; o = o->Parent())
+        for (Selectable* s : o->GetComponents<Selectable>())
+            if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+// ---- pointers -----------------------------------------------------------------------------------
+
+UiSystem::PointerTrack& UiSystem::Track(int id) {
+    for (PointerTrack& t : tracks)
+        if (t.id == id) return t;
+    tracks.push_back({id, {}});
+    return tracks.back();
+}
+
+void UiSystem::Press(PointerTrack& track, const Vector2& screen) {
+    focused.Reset(); // pointing ends keyboard navigation
+    Selectable* target = SelectableAt(screen);
+    if (!target || !target->IsInteractable()) return;
+    track.pressed = target;
+    target->BeginPress(screen);
+}
+
+void UiSystem::Drag(PointerTrack& track, const Vector2& screen) {
+    if (Selectable* s = track.pressed.Get()) s->Drag(screen);
+}
+
+void UiSystem::Release(PointerTrack& track, const Vector2& screen, bool allowClick) {
+    Ref<Selectable> pressed = track.pressed;
+    track.pressed.Reset();
+    Selectable* s = pressed.Get();
+    if (!s) return;
+    s->EndPress();
+    if (allowClick && pressed && s->IsInteractable() && SelectableAt(screen) == s) s->Click();
+}
+
+void UiSystem::HandlePointers(const Input& in) {
+    PointerTrack& mouse = Track(MouseId);
+    if (!in.PointerIsTouch() && in.PointerKnown()) {
+        Vector2 at = in.PointerPosition();
+        hovered = SelectableAt(at);
+        if (in.GetMouseButtonDown(0))
+            Press(Track(MouseId), at);
+        else if (in.GetMouseButton(0))
+            Drag(Track(MouseId), at);
+        if (in.GetMouseButtonUp(0)) Release(Track(MouseId), at, true);
+    } else {
+        hovered.Reset();
+        if (mouse.pressed) Release(mouse, in.PointerPosition(), false);
+    }
+
+    for (const Touch& touch : in.Touches()) {
+        switch (touch.phase) {
+        case TouchPhase::Began:
+            Press(Track(touch.id), touch.position);
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            Drag(Track(touch.id), touch.position);
+            break;
+        case TouchPhase::Ended:
+            Release(Track(touch.id), touch.position, true);
+            break;
+        case TouchPhase::Canceled:
+            Release(Track(touch.id), touch.position, false);
+            break;
+        }
+    }
+    std::erase_if(
+        tracks, [&](const PointerTrack& t) { return t.id != MouseId && !t.pressed && !in.FindTouch(t.id); });
+}
+
+void UiSystem::BeginFrame() {
+    AttachToRenderer();
+    if (!input) return;
+    HandlePointers(*input);
+    HandleNavigation(*input);
+}
+
+// ---- focus navigation ---------------------------------------------------------------------------
+
+bool UiSystem::Navigable(Selectable* s, Vector2& center) const {
+    if (!s || !s->navigable || !s->IsInteractable()) return false;
+    UiPlacement p;
+    if (!UiPlacement::Find(*s->gameObject, p) || !p.canvas || !p.canvas->IsActiveAndEnabled()) return false;
+    center = p.ScreenBounds().Center();
+    return true;
+}
+
+Selectable* UiSystem::FirstNavigable() {
+    // Reading order: the top row first, then from the left.
+    Selectable* best = nullptr;
+    Vector2 bestAt(0.f);
+    for (const Ref<Selectable>& r : selectables) {
+        Vector2 c;
+        if (!Navigable(r.Get(), c)) continue;
+        bool better = !best || std::round(c.y / 8.f) < std::round(bestAt.y / 8.f) ||
+                      (std::round(c.y / 8.f) == std::round(bestAt.y / 8.f) && c.x < bestAt.x);
+        if (better) {
+            best = r.Get();
+            bestAt = c;
+        }
+    }
+    return best;
+}
+
+Selectable* UiSystem::Neighbour(Selectable* from, const Vector2& direction) {
+    Vector2 origin;
+    if (!Navigable(from, origin)) return FirstNavigable();
+    // The nearest control ahead, within about 60° of the direction; sideways distance counts
+    // double so that a control straight ahead wins over a nearer one off to the side.
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (const Ref<Selectable>& r : selectables) {
+        Vector2 c;
+        if (r.Get() == from || !Navigable(r.Get(), c)) continue;
+        Vector2 d = c - origin;
+        float along = glm::dot(d, direction);
+        float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (along <= 0.5f || aside > along * 2.f) continue;
+        float score = along + aside * 2.f;
+        if (!best || score < bestScore) {
+            best = r.Get();
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void UiSystem::HandleNavigation(const Input& in) {
+    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B))
+        GuardCallback(nullptr, "onBack", [&] { onBack.Invoke(); });
+    if (!navigationEnabled) {
+        focused.Reset();
+        return;
+    }
+    Vector2 move(0.f);
+    if (in.GetKeyDown(Key::Up) || in.GetGamepadButtonDown(GamepadButton::DPadUp))
+        move = {0, -1};
+    else if (in.GetKeyDown(Key::Down) || in.GetGamepadButtonDown(GamepadButton::DPadDown))
+        move = {0, 1};
+    else if (in.GetKeyDown(Key::Left) || in.GetGamepadButtonDown(GamepadButton::DPadLeft))
+        move = {-1, 0};
+    else if (in.GetKeyDown(Key::Right) || in.GetGamepadButtonDown(GamepadButton::DPadRight))
+        move = {1, 0};
+
+    // The stick moves once per push past the threshold.
+    float sx = in.GetGamepadAxis(GamepadAxis::LeftX), sy = in.GetGamepadAxis(GamepadAxis::LeftY);
+    Vector2 stick(0.f);
+    if (std::fabs(sx) >= StickThreshold || std::fabs(sy) >= StickThreshold)
+        stick = std::fabs(sx) >= std::fabs(sy) ? Vector2(sx > 0 ? 1.f : -1.f, 0.f)
+                                               : Vector2(0.f, sy > 0 ? 1.f : -1.f);
+    if (stick != stickHeld && stick != Vector2(0.f) && move == Vector2(0.f)) move = stick;
+    stickHeld = stick;
+
+    Selectable* focus = focused.Get();
+    Vector2 ignored;
+    if (focus && !Navigable(focus, ignored)) {
+        focused.Reset();
+        focus = nullptr;
+    }
+    if (move != Vector2(0.f)) {
+        if (!focus)
+            focused = FirstNavigable();
+        else if (!focus->Move(move))
+            if (Selectable* next = Neighbour(focus, move)) focused = next;
+    }
+    bool submit = in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::KeypadEnter) ||
+                  in.GetGamepadButtonDown(GamepadButton::A);
+    if (submit)
+        if (Selectable* f = focused.Get(); f && f->IsInteractable()) f->Submit();
+}
+
+// ---- automation ---------------------------------------------------------------------------------
+
+bool UiSystem::ScreenCenter(const GameObject* object, Vector2& out) const {
+    UiPlacement p;
+    if (!object || !UiPlacement::Find(*object, p)) return false;
+    out = p.ScreenBounds().Center();
+    return true;
+}
+
+bool UiSystem::Click(GameObject* object) {
+    if (!object) {
+        Log::Error("click: no such object");
+        return false;
+    }
+    if (!object->ActiveInHierarchy()) {
+        Log::Error("click: '", object->GetName(), "' is not active");
+        return false;
+    }
+    Selectable* target = nullptr;
+    for (const GameObject* o = object; o && !target; o = o->Parent())
+        for (Selectable* s : o->GetComponents<Selectable>())
+            if (s->IsActiveAndEnabled()) {
+                target = s;
+                break;
+            }
+    if (!target) {
+        Log::Error("click: '", object->GetName(), "' has no button, toggle or slider");
+        return false;
+    }
+    if (!target->IsInteractable()) {
+        Log::Error("click: '", target->gameObject->GetName(), "' is not interactable");
+        return false;
+    }
+    Vector2 at(0.f);
+    ScreenCenter(target->gameObject, at);
+    Ref<Selectable> alive(target);
+    target->BeginPress(at);
+    if (alive) target->EndPress();
+    if (alive && target->IsInteractable()) target->Click();
+    return true;
+}
+
+bool UiSystem::Click(const std::string& objectPath) {
+    GameObject* object = engine ? engine->FindObject(objectPath) : nullptr;
+    if (!object) {
+        Log::Error("click: no active object at '", objectPath, "'");
+        return false;
+    }
+    return Click(object);
+}

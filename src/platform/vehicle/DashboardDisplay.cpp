@@ -1,0 +1,36 @@
+#include "platform/vehicle/DashboardDisplay.h"
+
+PR_DESCRIBE(DashboardDisplay) { type.Operation("Refresh", &DashboardDisplay::Refresh); }
+
+Event<Component*, DashboardSource*>& DashboardSource::Spawned() {
+    static Event<Component*, DashboardSource*> event;
+    return event;
+}
+
+void DashboardDisplay::OnEnable() {
+    subscription = DashboardSource::Spawned().Add([this](Component* owner, DashboardSource* s) {
+        sourceOwner = owner;
+        source = s;
+        bound = true;
+        Refresh();
+    });
+    StartRoutine(RefreshLoop());
+}
+
+void DashboardDisplay::OnDisable() { DashboardSource::Spawned().Remove(subscription); }
+
+Routine DashboardDisplay::RefreshLoop() {
+    for (;;) {
+        co_await WaitForSeconds(refreshInterval);
+        Refresh();
+    }
+}
+
+void DashboardDisplay::Refresh() {
+    if (!sourceOwner || !source) {
+        bound = false;
+        return;
+    }
+    shown = source->Readout();
+    refreshed.Invoke(shown);
+}

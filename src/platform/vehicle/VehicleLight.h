@@ -1,0 +1,15 @@
+#pragma once
+// A lamp of the vehicle: the controller switches it by its kind.
+
+#include "platform/engine/Engine.h"
+
+class VehicleLight : public Component {
+    PR_COMPONENT(VehicleLight, Component)
+public:
+    enum class Kind { HeadLight, BrakeLight, ReverseLight, Indicator };
+    Kind kind = Kind::HeadLight;
+    bool isOn = false;
+    float intensity = 0; // 0 off .. 1 full; the renderer's lamp glow follows it
+
+    void LateUpdate() override;
+};

@@ -1,0 +1,3 @@
+#include "ride/Biker.h"
+
+PR_DESCRIBE(Biker) {}

@@ -1,0 +1,115 @@
+// The real ride scenes with their real bikes on Bullet: the bike rolls, pedals up to speed,
+// keeps to the road and respects its top speed.
+
+#include "content/Content.h"
+#include "core/PrefKeys.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/vehicle/VehicleController.h"
+#include "ride/KQ_GamePlayHandler.h"
+#include "ride/KQ_PlayerHandler.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RideScene : ::testing::Test {
+    std::unique_ptr<PreferenceStore> prefs = PreferenceStore::OpenInMemory();
+    Engine engine;
+    RideScene() {
+        PreferenceStore::SetCurrent(prefs.get());
+        Content::Register(engine);
+    }
+    ~RideScene() override { PreferenceStore::SetCurrent(nullptr); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
+    }
+    // Full throttle, steering back toward the lane at x = 1.75.
+    void Pedal(VehicleController* v, float laneX = 1.75f) {
+        v->externalInput = true;
+        v->inputs.throttle = 1;
+        v->inputs.brake = 0;
+        Vector3 p = v->transform->Position();
+        Vector3 f = v->transform->Forward();
+        v->inputs.steer = Math::Clamp((laneX - p.x) * 0.15f - f.x * 2.f, -1, 1);
+    }
+};
+
+TEST_F(RideScene, EachEnvironmentBuildsAndSpawnsTheChosenBike) {
+    for (const char* scene : {"island", "city", "desert"}) {
+        prefs->SetInt(PrefKeys::SelectedPlayerCarIndex, 2);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Frames(2);
+        KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
+        ASSERT_NE(ride, nullptr) << scene;
+        ASSERT_NE(ride->player.Get(), nullptr) << scene;
+        EXPECT_EQ(ride->player->GetName(), "Bike_Sport");
+        EXPECT_TRUE(ride->player->GetComponent<KQ_PlayerHandler>()->IsEnabled());
+    }
+}
+
+TEST_F(RideScene, TheBikeRollsDuringTheCountdownThenPedalsToSpeedOnTheRoad) {
+    engine.LoadSceneNow("city");
+    Frames(2);
+    VehicleController* bike = VehicleController::PlayerVehicle();
+    ASSERT_NE(bike, nullptr);
+    Frames(30);
+    EXPECT_GT(bike->Speed(), 20.f); // started at 20 / 1.75 m/s along the road
+    EXPECT_TRUE(bike->IsGrounded());
+    for (int i = 0; i < 60 * 30; ++i) {
+        Pedal(bike);
+        Frames(1);
+    }
+    KQ_PlayerHandler* p = bike->GetComponent<KQ_PlayerHandler>();
+    EXPECT_GT(bike->Speed(), 100.f);
+    EXPECT_LE(bike->Speed(), bike->maxspeed + 0.5f);
+    EXPECT_GT(p->distance, 0.5f);
+    EXPECT_GT(p->score, 100.f);
+    Vector3 at = bike->transform->Position();
+    EXPECT_LT(std::fabs(at.x - 1.75f), 1.5f);
+    EXPECT_NEAR(at.y, 0.f, 0.3f);
+}
+
+TEST_F(RideScene, FastestBikeStaysStableAtTopSpeedWhileSteering) {
+    prefs->SetInt(PrefKeys::SelectedPlayerCarIndex, 3);
+    engine.LoadSceneNow("desert");
+    Frames(2);
+    VehicleController* bike = VehicleController::PlayerVehicle();
+    ASSERT_NE(bike, nullptr);
+    float top = 0;
+    for (int i = 0; i < 60 * 40; ++i) {
+        // Weave between two lanes at speed.
+        float lane = (i / 240) % 2 == 0 ? 1.75f : 5.25f;
+        Pedal(bike, lane);
+        Frames(1);
+        top = std::max(top, bike->Speed());
+        Vector3 up = bike->transform->Up();
+        ASSERT_GT(up.y, 0.99f) << "the bike tipped at frame " << i;
+    }
+    EXPECT_GT(top, 150.f);
+    EXPECT_LE(top, 180.5f);
+    EXPECT_LT(std::fabs(bike->transform->Position().x), 10.f);
+}
+
+TEST_F(RideScene, BrakingStopsWithoutGoingBackward) {
+    engine.LoadSceneNow("island");
+    Frames(2);
+    VehicleController* bike = VehicleController::PlayerVehicle();
+    ASSERT_NE(bike, nullptr);
+    for (int i = 0; i < 60 * 8; ++i) {
+        Pedal(bike);
+        Frames(1);
+    }
+    float slowest = bike->Speed();
+    for (int i = 0; i < 60 * 6 && slowest > 6; ++i) {
+        float z = bike->transform->Position().z;
+        bike->inputs = VehicleInputs{0, 1, 0, false};
+        Frames(1);
+        slowest = std::min(slowest, bike->Speed());
+        ASSERT_GE(bike->transform->Position().z, z - 1e-3f) << "rolled backward";
+    }
+    // Below 5 km/h the ride's stuck check would put the bike back on the road at speed.
+    EXPECT_LT(slowest, 6.f);
+}
+
+} // namespace
