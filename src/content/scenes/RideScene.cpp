@@ -89,11 +89,17 @@ void RoadPiece(Transform* pool, int index, const Environment& env) {
                                       Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f)));
     Solid("Ground", &piece->transform, {0, -0.08f, 0}, {160, 0.1f, PieceLength}, env.ground);
     for (float x : {-10.2f, 10.2f}) Solid("Barrier", &piece->transform, {x, 0.4f, 0}, {0.3f, 0.8f, PieceLength}, Color(0.75f, 0.75f, 0.78f));
-    // The centre line is solid, the lane lines dashed.
-    Solid("CentreLine", &piece->transform, {0, 0.005f, 0}, {0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f));
-    for (float x : {-5.f, 5.f})
-        for (int d = 0; d < 10; ++d)
-            Solid("LaneMark", &piece->transform, {x, 0.005f, -PieceLength / 2 + 5 + d * 10}, {0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
+    // The centre line is solid, the lane lines dashed; all of them one mesh per piece.
+    static const std::shared_ptr<Mesh> markings = [] {
+        std::vector<MeshPart> parts;
+        parts.push_back({MeshBuilder::Box({0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f)), MeshBuilder::TRS({0, 0.005f, 0})});
+        auto dash = MeshBuilder::Box({0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
+        for (float x : {-5.f, 5.f})
+            for (int d = 0; d < 10; ++d) parts.push_back({dash, MeshBuilder::TRS({x, 0.005f, -PieceLength / 2 + 5 + d * 10})});
+        return MeshBuilder::Merge(parts, "lane markings");
+    }();
+    GameObject* lines = GameObject::Create("LaneMarkings", &piece->transform);
+    lines->AddComponent<MeshRenderer>(markings, Material::Create("paint", Color::White()));
     if (env.scenery) env.scenery(&piece->transform, index);
 }
 

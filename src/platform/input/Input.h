@@ -8,6 +8,9 @@
 // Windowed runs pump SDL's events here (the only SDL event pump of the game); headless runs
 // see only injected events. Automation scripts and tests use the Inject… operations: what is
 // injected takes effect at the next frame's BeginFrame.
+//
+// Make it before the systems that read it (UiSystem makes one when there is none), so that it
+// gathers first in every frame: Input(Devices::None) for deterministic headless runs.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"

@@ -4,11 +4,6 @@
 #include "platform/render/FrameBuilder.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-static double tUp,tPass,tOver,tOpaque,tTrans,tBill; static long nF;
-static double Now(){return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();}
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,8 +16,13 @@ std::unique_ptr<GlBackend> GlBackend::Create(const RendererOptions& options, std
     backend->window = GlWindow::Open(options, why);
     if (!backend->window) return nullptr;
     if (!backend->Init(why)) return nullptr;
-    Log::Plain("render: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Plain("render: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ", renderer);
+    // A software rasteriser bins a whole frame on this thread before its worker threads draw
+    // it; handing it the frame in slices lets them draw one slice while the next is binned.
+    // GPUs (tiled ones above all) are better left to flush on their own.
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)
+        backend->flushTriangles = 4000;
     return backend;
 }
 
@@ -169,13 +169,11 @@ void GlBackend::DrawFrame(const RenderFrame& frame) {
     if (scaled) PrepareSceneTarget(sceneW, sceneH);
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFbo : 0);
 
-    double a0=Now();
     Upload(instanceBuffer, instanceCapacity, frame.instances.data(), frame.instances.size() * sizeof(Matrix4),
            GL_ARRAY_BUFFER);
     Upload(billboardVbo, billboardCapacity, frame.billboards.data(),
            frame.billboards.size() * sizeof(BillboardVertex), GL_ARRAY_BUFFER);
 
-    double a1=Now(); tUp+=a1-a0;
     if (frame.passes.empty()) {
         glViewport(0, 0, sceneW, sceneH);
         glClearColor(0, 0, 0, 1);
@@ -189,9 +187,7 @@ void GlBackend::DrawFrame(const RenderFrame& frame) {
         glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    double a2=Now(); tPass+=a2-a1;
     DrawOverlay(frame);
-    tOver+=Now()-a2; if(++nF%500==0) std::printf("upload %.3f pass %.3f (opaque %.3f trans %.3f bill %.3f) overlay %.3f ms\n", tUp/nF*1e3,tPass/nF*1e3,tOpaque/nF*1e3,tTrans/nF*1e3,tBill/nF*1e3,tOver/nF*1e3);
 
     if (++framesDrawn % 300 == 0) {
         meshes.Collect();
@@ -242,14 +238,11 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // front faces wind outward in a left-handed view
     glDisable(GL_BLEND);
-    double b0=Now();
     DrawBatches(frame, pass.firstBatch, pass.opaqueBatchCount, false);
-    double b1=Now(); tOpaque+=b1-b0;
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawBatches(frame, pass.firstBatch + pass.opaqueBatchCount, pass.transparentBatchCount, true);
-    double b2=Now(); tTrans+=b2-b1;
 
     if (pass.billboardQuadCount > 0) {
         billboard.Use();
@@ -263,7 +256,6 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pass.billboardQuadCount * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(pass.firstBillboardQuad) * 6 * sizeof(uint32_t)));
     }
-    tBill+=Now()-b2;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -329,12 +321,16 @@ void GlBackend::DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t c
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        double d0=Now();
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<void*>(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
                                 static_cast<GLsizei>(b.instanceCount));
-        static long flushEvery = std::getenv("FLUSHTRIS") ? std::atol(std::getenv("FLUSHTRIS")) : 0; static long acc=0; acc += (long)b.instanceCount*b.range.indexCount/3; if (flushEvery && acc >= flushEvery) { glFlush(); acc = 0; }
-        static double per[64]; if (i<64) per[i]+=Now()-d0; if (nF==1400 && i < 64) std::printf("batch %u %s x%u tris %u: %.3f ms\n", i, (*b.mesh)->name.c_str(), b.instanceCount, b.range.indexCount/3, per[i]/1400*1e3);
+        if (flushTriangles > 0) {
+            trianglesSinceFlush += static_cast<long>(b.instanceCount) * (b.range.indexCount / 3);
+            if (trianglesSinceFlush >= flushTriangles) {
+                glFlush();
+                trianglesSinceFlush = 0;
+            }
+        }
     }
 }
 

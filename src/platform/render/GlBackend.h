@@ -68,5 +68,7 @@ private:
     unsigned boundTexture = 0;
     unsigned boundSampler = 0;
     long framesDrawn = 0;
+    long flushTriangles = 0; // software rasterisers: flush after this many triangles
+    long trianglesSinceFlush = 0;
     bool glErrorReported = false;
 };

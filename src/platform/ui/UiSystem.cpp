@@ -58,8 +58,11 @@ void UiSystem::SetFocus(Selectable* selectable) {
 }
 
 void UiSystem::SceneUnloading() {
-    for (PointerTrack& t : tracks)
+    // A control that survives the scene change must not stay pressed.
+    for (PointerTrack& t : tracks) {
+        if (Selectable* s = t.pressed.Get()) s->EndPress();
         t.pressed.Reset();
+    }
     hovered.Reset();
     focused.Reset();
 }

@@ -162,7 +162,13 @@ void VehicleController::Update() {
         if (nitro && !flame->IsPlaying()) flame->Play();
     }
     bool braking = inputs.brake > 0.05f;
-    for (VehicleLight* light : gameObject->GetComponentsInChildren<VehicleLight>(true)) {
+    if (!lightsFound) { // the lamps of a vehicle do not change after it is built
+        for (VehicleLight* l : gameObject->GetComponentsInChildren<VehicleLight>(true)) lights.push_back(l);
+        lightsFound = true;
+    }
+    for (auto& ref : lights) {
+        VehicleLight* light = ref.Get();
+        if (!light) continue;
         switch (light->kind) {
         case VehicleLight::Kind::HeadLight: light->isOn = lowBeamHeadLightsOn || highBeamHeadLightsOn; break;
         case VehicleLight::Kind::BrakeLight: light->isOn = braking; break;

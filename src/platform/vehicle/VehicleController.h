@@ -8,6 +8,7 @@
 #include "platform/engine/Engine.h"
 
 #include <array>
+#include <vector>
 
 class Rigidbody;
 class WheelCollider;
@@ -90,5 +91,7 @@ private:
     float speed = 0;
     bool grounded = false;
     float leanNow = 0;
+    std::vector<Ref<VehicleLight>> lights;
+    bool lightsFound = false;
     static inline Ref<VehicleController> player;
 };

@@ -120,4 +120,34 @@ TEST_F(Contacts, KinematicOrStaticPairsReportNoContact) {
     EXPECT_EQ(RecorderOf(box).collisionEnters, 0);
 }
 
+// Builds a small pile, steps it and returns the final heights and the order of the events.
+std::vector<std::string> RunPile() {
+    Engine engine;
+    engine.time.fixedDeltaTime = 1.f / 60;
+    std::vector<std::string> log;
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform.SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {20, 1, 20};
+    std::vector<Rigidbody*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* o = GameObject::Create("box" + std::to_string(i));
+        o->transform.SetPosition({0.3f * i, 1.f + 1.2f * i, 0.1f * i});
+        o->AddComponent<BoxCollider>();
+        auto* r = o->AddComponent<ContactRecorder>();
+        r->onCollisionEnter = [&log, o](const Collision& c) {
+            log.push_back(o->GetName() + ">" + c.gameObject->GetName());
+        };
+        boxes.push_back(o->AddComponent<Rigidbody>());
+    }
+    for (int i = 0; i < 180; ++i) engine.Step(1.f / 60);
+    for (Rigidbody* b : boxes) log.push_back(std::to_string(b->Position().y));
+    return log;
+}
+
+TEST(ContactOrder, TheSameSceneRunsTheSameTwice) {
+    std::vector<std::string> first = RunPile();
+    EXPECT_GT(first.size(), 8u);
+    EXPECT_EQ(RunPile(), first);
+}
+
 } // namespace

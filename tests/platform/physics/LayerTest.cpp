@@ -87,6 +87,22 @@ TEST_F(Layers, ChangingALayerAtRunTimeTakesEffectAtTheNextStep) {
     EXPECT_NEAR(body->Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Layers, EachPartOfABodyIsFilteredByItsOwnLayer) {
+    Floor(PhysicsLayers::TrafficCar);
+    GameObject* bike = GameObject::Create("bike");
+    bike->transform.SetPosition({0, 3, 0});
+    auto* body = bike->AddComponent<Rigidbody>();
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject* low = GameObject::Create("low", &bike->transform); // passes through the traffic layer
+    low->layer = PhysicsLayers::Respawn;
+    low->AddComponent<BoxCollider>();
+    GameObject* high = GameObject::Create("high", &bike->transform);
+    high->transform.SetLocalPosition({0, 1.5f, 0});
+    high->AddComponent<BoxCollider>();
+    Step(120);
+    EXPECT_NEAR(body->Position().y, -1.f, 0.05f); // resting on the high part, the low one sunk in the floor
+}
+
 TEST_F(Layers, AnOutOfRangeLayerIsLoggedAndTreatedAsDefault) {
     Log::Capture capture;
     Floor();

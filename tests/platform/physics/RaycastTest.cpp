@@ -134,3 +134,33 @@ TEST_F(Rays, OverlapSphereFindsWhatTouchesTheBallOnTheMask) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Rays, CollidersFollowParentingAndMovesWithinTheirBody) {
+    GameObject* car = GameObject::Create("car");
+    car->transform.SetPosition({10, 0, 0});
+    auto* body = car->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    BoxCollider* bumper = StaticBox("bumper", {5, 0, 0}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    bumper->transform->SetParent(&car->transform); // now a part of the car
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, bumper);
+    EXPECT_EQ(hit.rigidbody, body);
+    EXPECT_EQ(hit.transform, &car->transform);
+
+    bumper->transform->SetLocalPosition({-3, 0, 0}); // moved within the car, the car stays
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    EXPECT_NEAR(body->Position().x, 10.f, 1e-6f);
+
+    bumper->transform->SetParent(nullptr); // static again
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
+} // namespace

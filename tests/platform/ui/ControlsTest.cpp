@@ -206,6 +206,21 @@ TEST_F(ControlsFixture, FingersHoldOnScreenRideButtonsAtOnce) {
     EXPECT_EQ(ride.Throttle(), 0.f) << "hiding the button lets go";
 }
 
+TEST_F(ControlsFixture, AButtonThatSurvivesASceneChangeIsLetGo) {
+    RideInput& ride = *engine.FindSystem<RideInput>();
+    ride.SetControllerType(RideInput::OnScreenButtons);
+    Button* gas = MakeButton("Gas");
+    gas->gameObject->AddComponent<RideInputButton>()->control = RideInput::Control::Throttle;
+    engine.DontDestroyOnLoad(canvas);
+    engine.RegisterScene("Garage", [] {});
+    input.InjectTouch(3, Center(gas), TouchPhase::Began);
+    Frame();
+    ASSERT_EQ(ride.Throttle(), 1.f);
+    engine.LoadSceneNow("Garage");
+    EXPECT_FALSE(gas->IsPressed());
+    EXPECT_EQ(ride.Throttle(), 0.f);
+}
+
 // A slider 400 units wide (pixels 440..840 at 1280 × 720) with a fill and a handle.
 struct SliderFixture : ControlsFixture {
     GameObject* fill = nullptr;
