@@ -45,13 +45,20 @@ Options Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() { return i + 1 < argc ? std::atoi(argv[++i]) : 0; };
-        if (a == "--frames") o.frames = std::max(1, next());
-        else if (a == "--quality") o.quality = next();
-        else if (a == "--width") o.width = next();
-        else if (a == "--height") o.height = next();
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--empty") o.empty = true;
-        else std::fprintf(stderr, "render bench: unknown option %s (ignored)\n", a.c_str());
+        if (a == "--frames")
+            o.frames = std::max(1, next());
+        else if (a == "--quality")
+            o.quality = next();
+        else if (a == "--width")
+            o.width = next();
+        else if (a == "--height")
+            o.height = next();
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--empty")
+            o.empty = true;
+        else
+            std::fprintf(stderr, "render bench: unknown option %s (ignored)\n", a.c_str());
     }
     return o;
 }
@@ -90,7 +97,8 @@ void BuildRide() {
     auto tyre = Material::Create("tyre", Color(0.08f, 0.08f, 0.08f));
     auto glass = Material::CreateTransparent("glass", Color(0.6f, 0.8f, 1.f, 0.5f));
     std::vector<std::shared_ptr<Material>> paints;
-    for (Color c : {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.3f, 0.8f), Color(0.9f, 0.9f, 0.9f), Color(0.2f, 0.7f, 0.3f)})
+    for (Color c :
+         {Color(0.8f, 0.1f, 0.1f), Color(0.1f, 0.3f, 0.8f), Color(0.9f, 0.9f, 0.9f), Color(0.2f, 0.7f, 0.3f)})
         paints.push_back(Material::Create("paint", c));
     std::vector<std::shared_ptr<Material>> walls;
     for (Color c : {Color(0.7f, 0.65f, 0.6f), Color(0.5f, 0.55f, 0.6f), Color(0.8f, 0.75f, 0.6f)})
@@ -105,13 +113,14 @@ void BuildRide() {
     auto road = MeshBuilder::Merge(roadParts, "road");
     auto verge = MeshBuilder::Plane({30, 60}, 1, 1);
     verge->name = "verge";
-    auto car = MeshBuilder::Merge({{MeshBuilder::Box({1.8f, 0.8f, 4.2f}), MeshBuilder::TRS({0, 0.6f, 0}), 0},
-                                   {MeshBuilder::Box({1.6f, 0.6f, 2.f}), MeshBuilder::TRS({0, 1.3f, -0.3f}), 0},
-                                   {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({0.85f, 0.35f, 1.3f}), 1},
-                                   {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({-0.85f, 0.35f, 1.3f}), 1},
-                                   {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({0.85f, 0.35f, -1.3f}), 1},
-                                   {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({-0.85f, 0.35f, -1.3f}), 1}},
-                                  "car");
+    auto car = MeshBuilder::Merge(
+        {{MeshBuilder::Box({1.8f, 0.8f, 4.2f}), MeshBuilder::TRS({0, 0.6f, 0}), 0},
+         {MeshBuilder::Box({1.6f, 0.6f, 2.f}), MeshBuilder::TRS({0, 1.3f, -0.3f}), 0},
+         {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({0.85f, 0.35f, 1.3f}), 1},
+         {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({-0.85f, 0.35f, 1.3f}), 1},
+         {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({0.85f, 0.35f, -1.3f}), 1},
+         {MeshBuilder::Cylinder(0.35f, 0.3f, 12, Axis::X), MeshBuilder::TRS({-0.85f, 0.35f, -1.3f}), 1}},
+        "car");
     auto pole = MeshBuilder::Cylinder(0.12f, 6, 8);
     auto trunk = MeshBuilder::Cylinder(0.2f, 2, 8);
     auto crown = MeshBuilder::Cone(1.4f, 3.5f, 12);
@@ -128,8 +137,8 @@ void BuildRide() {
     }
     for (int i = 0; i < 40; ++i) {
         float lane = static_cast<float>(i % 4) * 3.f - 4.5f;
-        MeshRenderer* r = Place(car, paints[static_cast<size_t>(i) % paints.size()], {lane, 0.1f, 20.f + i * 11.f},
-                                lane < 0 ? 180.f : 0.f);
+        MeshRenderer* r = Place(car, paints[static_cast<size_t>(i) % paints.size()],
+                                {lane, 0.1f, 20.f + i * 11.f}, lane < 0 ? 180.f : 0.f);
         r->SetMaterials({paints[static_cast<size_t>(i) % paints.size()], tyre});
         GameObject* lamp = GameObject::Create("BrakeLamp", r->transform);
         lamp->transform.SetLocalPosition({0, 0.8f, -2.15f});
@@ -158,15 +167,18 @@ void BuildRide() {
         r->transform->SetLocalScale({1, height, 1});
     }
     for (int i = 0; i < 40; ++i)
-        Place(coin, gold, {static_cast<float>(i % 3) * 3.f - 3.f, 0.8f, 15.f + static_cast<float>(i) * 4.f}, 90);
+        Place(coin, gold, {static_cast<float>(i % 3) * 3.f - 3.f, 0.8f, 15.f + static_cast<float>(i) * 4.f},
+              90);
 }
 
 GameObject* BuildRider() {
     GameObject* bike = GameObject::Create("Bike");
     bike->transform.SetPosition({1.5f, 0.1f, 0});
     auto frame = Material::Create("frame", Color(0.1f, 0.6f, 0.9f));
-    Place(MeshBuilder::Box({0.08f, 0.5f, 1.1f}), frame, {0, 0, 0})->transform->SetParent(&bike->transform, false);
-    auto* skin = bike->AddComponent<SkinnedMeshRenderer>(nullptr, Material::Create("rider", Color(0.9f, 0.7f, 0.5f)));
+    Place(MeshBuilder::Box({0.08f, 0.5f, 1.1f}), frame, {0, 0, 0})
+        ->transform->SetParent(&bike->transform, false);
+    auto* skin =
+        bike->AddComponent<SkinnedMeshRenderer>(nullptr, Material::Create("rider", Color(0.9f, 0.7f, 0.5f)));
     const char* bones[] = {"Hips", "Spine", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"};
     float y = 1.f;
     for (const char* name : bones) {
@@ -215,16 +227,18 @@ int main(int argc, char** argv) {
     Camera* cam = camObject->AddComponent<Camera>();
     cam->farClipPlane = 1000;
     // A HUD-sized overlay: ~60 quads in a few commands.
-    if (!options.empty) renderer.AddOverlayPainter([](OverlayList& list) {
-        for (int i = 0; i < 60; ++i) {
-            float x = 20.f + static_cast<float>(i % 20) * 14.f, y = 20.f + static_cast<float>(i / 20) * 24.f;
-            OverlayVertex v[4] = {{x, y, 0, 0, 255, 255, 255, 220},
-                                  {x + 10, y, 1, 0, 255, 255, 255, 220},
-                                  {x + 10, y + 18, 1, 1, 255, 255, 255, 220},
-                                  {x, y + 18, 0, 1, 255, 255, 255, 220}};
-            list.AddQuad(nullptr, v, 0, 0, i < 40 ? 400 : 0, i < 40 ? 100 : 0);
-        }
-    });
+    if (!options.empty)
+        renderer.AddOverlayPainter([](OverlayList& list) {
+            for (int i = 0; i < 60; ++i) {
+                float x = 20.f + static_cast<float>(i % 20) * 14.f,
+                      y = 20.f + static_cast<float>(i / 20) * 24.f;
+                OverlayVertex v[4] = {{x, y, 0, 0, 255, 255, 255, 220},
+                                      {x + 10, y, 1, 0, 255, 255, 255, 220},
+                                      {x + 10, y + 18, 1, 1, 255, 255, 255, 220},
+                                      {x, y + 18, 0, 1, 255, 255, 255, 220}};
+                list.AddQuad(nullptr, v, 0, 0, i < 40 ? 400 : 0, i < 40 ? 100 : 0);
+            }
+        });
 
     std::vector<double> frameSeconds, drawSeconds, showSeconds;
     frameSeconds.reserve(static_cast<size_t>(options.frames));
@@ -254,21 +268,26 @@ int main(int argc, char** argv) {
     };
     std::vector<double> sorted = frameSeconds;
     std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    };
     double sum = 0;
-    for (double s : frameSeconds) sum += s;
+    for (double s : frameSeconds)
+        sum += s;
     const DrawStats& s = renderer.Stats();
     std::printf("render bench: backend %s, %dx%d, quality %s, %d renderers, %d frames in %.2f s\n",
                 renderer.BackendName(), Screen::Width(), Screen::Height(),
-                QualitySettings::Names()[static_cast<size_t>(QualitySettings::GetQualityLevel())].c_str(), renderers,
-                options.frames, total);
-    std::printf("  last frame: %d meshes drawn, %d culled, %d draw calls, %ld triangles, %d billboards, %d overlay "
-                "commands, scene %dx%d\n",
-                s.meshesDrawn, s.meshesCulled, s.drawCalls, s.triangles, s.billboards, s.overlayCommands,
-                s.renderWidth, s.renderHeight);
-    std::printf("  fps: median %.0f, mean %.0f, 5th percentile %.0f (frame %.3f ms median, %.3f ms at the 95th)\n",
-                1.0 / at(0.5), static_cast<double>(frameSeconds.size()) / sum, 1.0 / at(0.95), at(0.5) * 1e3,
-                at(0.95) * 1e3);
+                QualitySettings::Names()[static_cast<size_t>(QualitySettings::GetQualityLevel())].c_str(),
+                renderers, options.frames, total);
+    std::printf(
+        "  last frame: %d meshes drawn, %d culled, %d draw calls, %ld triangles, %d billboards, %d overlay "
+        "commands, scene %dx%d\n",
+        s.meshesDrawn, s.meshesCulled, s.drawCalls, s.triangles, s.billboards, s.overlayCommands,
+        s.renderWidth, s.renderHeight);
+    std::printf(
+        "  fps: median %.0f, mean %.0f, 5th percentile %.0f (frame %.3f ms median, %.3f ms at the 95th)\n",
+        1.0 / at(0.5), static_cast<double>(frameSeconds.size()) / sum, 1.0 / at(0.95), at(0.5) * 1e3,
+        at(0.95) * 1e3);
     std::printf("  median split: %.3f ms up to the end of Render (game + draws issued), %.3f ms to show it\n",
                 median(drawSeconds) * 1e3, median(showSeconds) * 1e3);
     return 0;

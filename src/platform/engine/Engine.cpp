@@ -34,6 +34,11 @@ struct Engine::InvokeRecord {
 
 static Engine* currentEngine = nullptr;
 
+// A hook may create another system; walking by index keeps that safe (the new one joins in).
+template <typename F> void Engine::ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systems.size(); ++i) f(*systems[i].second);
+}
+
 void ReportCallbackFailure(const Component* c, const char* what, const char* message) {
     std::string who = c ? c->Type().Name() : std::string("?");
     std::string on = (c && c->gameObject) ? c->gameObject->GetName() : std::string("?");
@@ -73,7 +78,7 @@ void Engine::Step(float unscaledDt) {
     ++time.frameCount;
 
     // 1. input; time advances
-    for (auto& [type, s] : systems) s->BeginFrame();
+    ForEachSystem([&](EngineSystem& s) { s.BeginFrame(); });
     time.unscaledDeltaTime = unscaledDt;
     float cut = std::min(unscaledDt, time.maximumDeltaTime);
     time.deltaTime = cut * time.timeScale;
@@ -92,7 +97,7 @@ void Engine::Step(float unscaledDt) {
             time.inFixedStep = true;
             time.deltaTime = time.fixedDeltaTime;
             ForEachUpdating(&Component::FixedUpdate, "FixedUpdate");
-            for (auto& [type, s] : systems) s->PhysicsStep(time.fixedDeltaTime);
+            ForEachSystem([&](EngineSystem& s) { s.PhysicsStep(time.fixedDeltaTime); });
             ResumeRoutines(WaitKind::FixedStep);
             time.inFixedStep = false;
             time.deltaTime = frameDelta;
@@ -108,11 +113,11 @@ void Engine::Step(float unscaledDt) {
     FireInvokes();
 
     // 5. animation, then LateUpdate
-    for (auto& [type, s] : systems) s->Animate();
+    ForEachSystem([&](EngineSystem& s) { s.Animate(); });
     ForEachUpdating(&Component::LateUpdate, "LateUpdate");
 
     // 6. render, then end-of-frame routines
-    for (auto& [type, s] : systems) s->Render();
+    ForEachSystem([&](EngineSystem& s) { s.Render(); });
     ResumeRoutines(WaitKind::EndOfFrame);
 
     // 7. removals and scene switches
@@ -122,7 +127,7 @@ void Engine::Step(float unscaledDt) {
     FlushDestroyed();
     UpdateAsyncLoads();
     ApplySceneRequest();
-    for (auto& [type, s] : systems) s->EndFrame();
+    ForEachSystem([&](EngineSystem& s) { s.EndFrame(); });
     CompactLists();
 }
 
@@ -701,7 +706,7 @@ void Engine::ApplySceneRequest() {
 }
 
 void Engine::ActivateScene(int buildIndex) {
-    for (auto& [type, s] : systems) s->SceneUnloading();
+    ForEachSystem([&](EngineSystem& s) { s.SceneUnloading(); });
     for (GameObject* root : RootObjects())
         if (root->sceneId != 0) RemoveNow(root);
     ++sceneSerial;

@@ -175,6 +175,7 @@ private:
         double at;
     };
 
+    template <typename F> void ForEachSystem(F&& f);
     void Activate(Component* c);
     void Enable(Component* c);
     void Disable(Component* c);

@@ -8,7 +8,8 @@
 PR_DESCRIBE(Collider) {}
 
 Collider::~Collider() {
-    if (world) world->Unregister(*this);
+    // Normally gone already (the engine disables components before destroying them).
+    if (world) world->Unregister(*this, false);
 }
 
 void Collider::OnEnable() {

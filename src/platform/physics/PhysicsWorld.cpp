@@ -212,7 +212,7 @@ void PhysicsWorld::Register(Collider& c) {
     impl->colliders.push_back(std::move(e));
 }
 
-void PhysicsWorld::Unregister(Collider& c) {
+void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
     ColliderEntry* e = c.entry;
     if (!e || c.world != this) return;
     impl->Home(*e, nullptr);
@@ -220,7 +220,12 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.entry = nullptr;
     c.world = nullptr;
     std::erase_if(impl->colliders, [&](const std::unique_ptr<ColliderEntry>& x) { return x.get() == e; });
-    impl->SendExits(c);
+    if (sendExits) {
+        impl->SendExits(c);
+    } else {
+        std::vector<PhysicsEvent> dropped;
+        impl->tracker.Forget(c, dropped);
+    }
 }
 
 void PhysicsWorld::Register(Rigidbody& rb) {

@@ -47,7 +47,8 @@ public:
 
     // Called by the components themselves.
     void Register(Collider& collider);
-    void Unregister(Collider& collider);
+    // Without exit events when the collider is being torn down and cannot be shown to others.
+    void Unregister(Collider& collider, bool sendExits = true);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
 

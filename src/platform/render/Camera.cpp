@@ -24,21 +24,29 @@ void Camera::OnDisable() {
     if (renderSystem) renderSystem->cameras.Remove(this);
 }
 
-float Camera::PixelWidth() const { return std::max(1.f, static_cast<float>(Screen::Width()) * rect.z); }
-float Camera::PixelHeight() const { return std::max(1.f, static_cast<float>(Screen::Height()) * rect.w); }
+float Camera::PixelWidth() const {
+    return std::max(1.f, static_cast<float>(Screen::Width()) * rect.z);
+}
+float Camera::PixelHeight() const {
+    return std::max(1.f, static_cast<float>(Screen::Height()) * rect.w);
+}
 
-float Camera::Aspect() const { return fixedAspect > 0 ? fixedAspect : PixelWidth() / PixelHeight(); }
+float Camera::Aspect() const {
+    return fixedAspect > 0 ? fixedAspect : PixelWidth() / PixelHeight();
+}
 
 void Camera::SetAspect(float value) {
     if (!(value > 0) || !std::isfinite(value)) {
-        Log::Error("camera '", gameObject ? gameObject->GetName() : std::string("?"), "': aspect ratio ", value,
-                   " is not a positive number; keeping ", Aspect());
+        Log::Error("camera '", gameObject ? gameObject->GetName() : std::string("?"), "': aspect ratio ",
+                   value, " is not a positive number; keeping ", Aspect());
         return;
     }
     fixedAspect = value;
 }
 
-void Camera::ResetAspect() { fixedAspect = 0; }
+void Camera::ResetAspect() {
+    fixedAspect = 0;
+}
 
 Camera* Camera::Main() {
     Engine* engine = Engine::CurrentOrNull();
@@ -121,4 +129,6 @@ ViewRay Camera::ViewportPointToRay(const Vector2& v) const {
     return {onNear, glm::normalize(onFar - onNear)};
 }
 
-ViewRay Camera::ScreenPointToRay(const Vector2& s) const { return ViewportPointToRay(ScreenToViewport(s)); }
+ViewRay Camera::ScreenPointToRay(const Vector2& s) const {
+    return ViewportPointToRay(ScreenToViewport(s));
+}

@@ -11,7 +11,8 @@ struct Color {
     float r = 0, g = 0, b = 0, a = 0;
 
     constexpr Color() = default;
-    constexpr Color(float red, float green, float blue, float alpha = 1.f) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.f)
+        : r(red), g(green), b(blue), a(alpha) {}
 
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }

@@ -44,7 +44,8 @@ void FrameBuilder::Build(const Scene& scene, int width, int height, const Qualit
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->GetInstanceId() < b->GetInstanceId();
     });
-    for (Camera* c : cameras) AddPass(*c, scene, quality, settings, frame, stats);
+    for (Camera* c : cameras)
+        AddPass(*c, scene, quality, settings, frame, stats);
     stats.cameras = static_cast<int>(frame.passes.size());
 }
 
@@ -112,7 +113,8 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
     Batch(opaque, frame, stats);
     pass.opaqueBatchCount = static_cast<uint32_t>(frame.batches.size()) - pass.firstBatch;
     Batch(transparent, frame, stats);
-    pass.transparentBatchCount = static_cast<uint32_t>(frame.batches.size()) - pass.firstBatch - pass.opaqueBatchCount;
+    pass.transparentBatchCount =
+        static_cast<uint32_t>(frame.batches.size()) - pass.firstBatch - pass.opaqueBatchCount;
 
     // Billboards face the camera.
     pass.firstBillboardQuad = static_cast<uint32_t>(frame.billboards.size() / 4);
@@ -122,7 +124,8 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
             if (!ps->IsActiveAndEnabled() || !LayerVisible(camera.cullingMask, ps->gameObject)) continue;
             const Matrix4& toWorld = ps->transform->LocalToWorld();
             for (const ParticleSystem::Particle& p : ps->Particles()) {
-                Vector3 at = ps->settings.worldSpace ? p.position : Vector3(toWorld * Vector4(p.position, 1.f));
+                Vector3 at =
+                    ps->settings.worldSpace ? p.position : Vector3(toWorld * Vector4(p.position, 1.f));
                 float size = ps->SizeOf(p);
                 if (!frustum.Intersects(Bounds{at, Vector3(size)})) continue;
                 AddQuad(frame, at, size, ps->ColorOf(p), right, up);
@@ -135,8 +138,9 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
             Vector3 at = l->transform->Position();
             float size = l->glowSize * std::max(1.f, std::sqrt(l->intensity));
             if (!frustum.Intersects(Bounds{at, Vector3(size)})) continue;
-            AddQuad(frame, at, size, Color(l->color.r * l->intensity, l->color.g * l->intensity,
-                                           l->color.b * l->intensity, std::min(l->intensity, 1.f)),
+            AddQuad(frame, at, size,
+                    Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity,
+                          std::min(l->intensity, 1.f)),
                     right, up);
         }
     pass.billboardQuadCount = static_cast<uint32_t>(frame.billboards.size() / 4) - pass.firstBillboardQuad;
@@ -147,7 +151,8 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
 
 void FrameBuilder::Collect(const MeshRendererBase& r, const Vector3& eye) {
     float distance = glm::length(r.GetBounds().center - eye);
-    if (const std::shared_ptr<Mesh>& mesh = r.GetMesh()) AddItems(r, mesh, r.transform->LocalToWorld(), 0, distance);
+    if (const std::shared_ptr<Mesh>& mesh = r.GetMesh())
+        AddItems(r, mesh, r.transform->LocalToWorld(), 0, distance);
     for (size_t i = 0; i < r.BonePartCount(); ++i) {
         BonePart part = r.GetBonePart(i);
         if (part.bone && part.mesh && *part.mesh)
@@ -155,8 +160,8 @@ void FrameBuilder::Collect(const MeshRendererBase& r, const Vector3& eye) {
     }
 }
 
-void FrameBuilder::AddItems(const MeshRendererBase& r, const std::shared_ptr<Mesh>& mesh, const Matrix4& model,
-                            int materialOffset, float distance) {
+void FrameBuilder::AddItems(const MeshRendererBase& r, const std::shared_ptr<Mesh>& mesh,
+                            const Matrix4& model, int materialOffset, float distance) {
     const auto& materials = r.GetMaterials();
     int count = mesh->SubMeshCount();
     for (int s = 0; s < count; ++s) {
@@ -164,7 +169,8 @@ void FrameBuilder::AddItems(const MeshRendererBase& r, const std::shared_ptr<Mes
         if (range.indexCount == 0) continue;
         const Material* material = &DefaultMaterial();
         if (!materials.empty()) {
-            size_t slot = std::min(static_cast<size_t>(std::max(materialOffset + s, 0)), materials.size() - 1);
+            size_t slot =
+                std::min(static_cast<size_t>(std::max(materialOffset + s, 0)), materials.size() - 1);
             if (materials[slot]) material = materials[slot].get();
         }
         Item item{material->Id(), mesh->Id(), material, &mesh, range, &model, distance};
@@ -176,10 +182,11 @@ void FrameBuilder::Batch(std::vector<Item>& list, RenderFrame& frame, DrawStats&
     DrawBatch* open = nullptr;
     for (const Item& item : list) {
         bool same = open && open->material == item.material && open->mesh->get() == item.mesh->get() &&
-                    open->range.firstIndex == item.range.firstIndex && open->range.indexCount == item.range.indexCount;
+                    open->range.firstIndex == item.range.firstIndex &&
+                    open->range.indexCount == item.range.indexCount;
         if (!same) {
-            frame.batches.push_back(
-                DrawBatch{item.mesh, item.range, item.material, static_cast<uint32_t>(frame.instances.size()), 0});
+            frame.batches.push_back(DrawBatch{item.mesh, item.range, item.material,
+                                              static_cast<uint32_t>(frame.instances.size()), 0});
             open = &frame.batches.back();
             ++stats.drawCalls;
         }

@@ -48,8 +48,8 @@ private:
     void AddItems(const MeshRendererBase& r, const std::shared_ptr<Mesh>& mesh, const Matrix4& model,
                   int materialOffset, float distance);
     void Batch(std::vector<Item>& list, RenderFrame& frame, DrawStats& stats);
-    void AddQuad(RenderFrame& frame, const Vector3& center, float size, const Color& color, const Vector3& right,
-                 const Vector3& up);
+    void AddQuad(RenderFrame& frame, const Vector3& center, float size, const Color& color,
+                 const Vector3& right, const Vector3& up);
 
     std::vector<Camera*> cameras;
     std::vector<Item> opaque;

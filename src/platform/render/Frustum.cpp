@@ -6,7 +6,8 @@ Frustum Frustum::FromMatrix(const Matrix4& m) {
     Frustum f;
     // Rows of the matrix (glm is column-major).
     Vector4 row[4];
-    for (int r = 0; r < 4; ++r) row[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    for (int r = 0; r < 4; ++r)
+        row[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
     f.planes[0] = row[3] + row[0]; // left
     f.planes[1] = row[3] - row[0]; // right
     f.planes[2] = row[3] + row[1]; // bottom
@@ -23,7 +24,8 @@ Frustum Frustum::FromMatrix(const Matrix4& m) {
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Vector4& p : planes) {
         Vector3 n(p);
-        float reach = std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
+        float reach =
+            std::abs(n.x) * box.extents.x + std::abs(n.y) * box.extents.y + std::abs(n.z) * box.extents.z;
         if (glm::dot(n, box.center) + p.w < -reach) return false;
     }
     return true;

@@ -71,15 +71,19 @@ bool GlBackend::Init(std::string& why) {
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
     const GLsizei bStride = sizeof(BillboardVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride, reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride,
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
     std::vector<uint32_t> quadIndices;
     quadIndices.reserve(FrameBuilder::MaxBillboardQuads * 6);
     for (uint32_t q = 0; q < FrameBuilder::MaxBillboardQuads; ++q)
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices.push_back(q * 4 + i);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            quadIndices.push_back(q * 4 + i);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
                  quadIndices.data(), GL_STATIC_DRAW);
@@ -92,11 +96,14 @@ bool GlBackend::Init(std::string& why) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
     const GLsizei oStride = sizeof(OverlayVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, oStride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, oStride, reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, oStride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
     glBindVertexArray(0);
 
     GLenum error = glGetError();
@@ -128,7 +135,8 @@ void GlBackend::Upload(unsigned buffer, size_t& capacity, const void* data, size
         capacity = std::max(bytes + bytes / 2, static_cast<size_t>(4096));
         glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     } else {
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW); // orphan last frame's
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr,
+                     GL_STREAM_DRAW); // orphan last frame's
     }
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
@@ -155,7 +163,9 @@ void GlBackend::PrepareSceneTarget(int width, int height) {
 
 // ---- frame --------------------------------------------------------------------------------------
 
-void GlBackend::BeginFrame() { window->BeginFrame(); }
+void GlBackend::BeginFrame() {
+    window->BeginFrame();
+}
 
 void GlBackend::DrawFrame(const RenderFrame& frame) {
     int width = window->DrawableWidth(), height = window->DrawableHeight();
@@ -179,7 +189,8 @@ void GlBackend::DrawFrame(const RenderFrame& frame) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const CameraPass& pass : frame.passes) DrawPass(frame, pass, sceneW, sceneH);
+    for (const CameraPass& pass : frame.passes)
+        DrawPass(frame, pass, sceneW, sceneH);
 
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
@@ -202,11 +213,14 @@ void GlBackend::DrawFrame(const RenderFrame& frame) {
     }
 }
 
-void GlBackend::Present() { window->Swap(); }
+void GlBackend::Present() {
+    window->Swap();
+}
 
 // ---- passes -------------------------------------------------------------------------------------
 
-void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int targetWidth, int targetHeight) {
+void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int targetWidth,
+                         int targetHeight) {
     int x = static_cast<int>(pass.rect.x * static_cast<float>(targetWidth));
     int y = static_cast<int>(pass.rect.y * static_cast<float>(targetHeight));
     int w = std::max(1, static_cast<int>(pass.rect.z * static_cast<float>(targetWidth)));
@@ -221,8 +235,11 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClear::Nothing:
+        break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -253,8 +270,9 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
         glDisable(GL_CULL_FACE);
         glBlendFunc(GL_ONE, GL_ONE); // the shader premultiplies
         glBindVertexArray(billboardVao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pass.billboardQuadCount * 6), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(pass.firstBillboardQuad) * 6 * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(pass.billboardQuadCount * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(pass.firstBillboardQuad) * 6 * sizeof(uint32_t)));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -271,7 +289,8 @@ void GlBackend::SetPassUniforms(const LitProgram& l, const RenderFrame& frame, c
     glUniform3f(l.towardLight, light.towardLight.x, light.towardLight.y, light.towardLight.z);
     glUniform3f(l.lightColor, light.lightColor.r, light.lightColor.g, light.lightColor.b);
     glUniform3f(l.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform3f(l.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f), pass.fog ? 1.f : 0.f);
+    glUniform3f(l.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f),
+                pass.fog ? 1.f : 0.f);
     glUniform3f(l.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
     if (l.texture >= 0) glUniform1i(l.texture, 0);
 }
@@ -311,19 +330,32 @@ void GlBackend::DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t c
             const Color& c = current->GetColor();
             const Color& e = current->GetEmission();
             // The one upload of the draw: colour, emission, switches.
-            const float values[12] = {c.r, c.g, c.b, c.a, e.r * e.a, e.g * e.a, e.b * e.a, 0,
-                                      current->IsUnlit() ? 1.f : 0.f, current->UsesFog() ? 1.f : 0.f, 0, 0};
+            const float values[12] = {c.r,
+                                      c.g,
+                                      c.b,
+                                      c.a,
+                                      e.r * e.a,
+                                      e.g * e.a,
+                                      e.b * e.a,
+                                      0,
+                                      current->IsUnlit() ? 1.f : 0.f,
+                                      current->UsesFog() ? 1.f : 0.f,
+                                      0,
+                                      0};
             glUniform4fv(program->material, 3, values);
             if (current->GetTexture()) BindTexture(current->GetTexture(), true);
             if (blended && current->GetBlendMode() != blend) {
                 blend = current->GetBlendMode();
-                if (blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (blend == BlendMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(b.instanceCount));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),
+            static_cast<GLsizei>(b.instanceCount));
         if (flushTriangles > 0) {
             trianglesSinceFlush += static_cast<long>(b.instanceCount) * (b.range.indexCount / 3);
             if (trianglesSinceFlush >= flushTriangles) {
@@ -355,13 +387,14 @@ void GlBackend::DrawOverlay(const RenderFrame& frame) {
     boundTexture = 0;
     boundSampler = 0;
     glBindVertexArray(overlayVao);
-    Upload(overlayVbo, overlayVertexCapacity, list.Vertices().data(), list.Vertices().size() * sizeof(OverlayVertex),
-           GL_ARRAY_BUFFER);
+    Upload(overlayVbo, overlayVertexCapacity, list.Vertices().data(),
+           list.Vertices().size() * sizeof(OverlayVertex), GL_ARRAY_BUFFER);
     Upload(overlayIbo, overlayIndexCapacity, list.Indices().data(), list.Indices().size() * sizeof(uint32_t),
            GL_ELEMENT_ARRAY_BUFFER);
     size_t indexCount = list.Indices().size();
     for (const OverlayCommand& cmd : list.Commands()) {
-        if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > indexCount) continue;
+        if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > indexCount)
+            continue;
         if (cmd.clipW > 0) {
             if (cmd.clipH <= 0) continue; // clipped away entirely
             // GL counts scissor rows from the bottom.

@@ -36,8 +36,8 @@ private:
     void DrawPass(const RenderFrame& frame, const CameraPass& pass, int targetWidth, int targetHeight);
     struct LitProgram {
         GlProgram program;
-        int viewProjection = -1, viewDepth = -1, material = -1, towardLight = -1, lightColor = -1, ambient = -1,
-            fog = -1, fogColor = -1, texture = -1;
+        int viewProjection = -1, viewDepth = -1, material = -1, towardLight = -1, lightColor = -1,
+            ambient = -1, fog = -1, fogColor = -1, texture = -1;
     };
     bool BuildLit(LitProgram& lit, const ShaderSource& source, std::string& why);
     void SetPassUniforms(const LitProgram& lit, const RenderFrame& frame, const CameraPass& pass);

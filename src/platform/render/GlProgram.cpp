@@ -14,7 +14,8 @@ GLuint CompileStage(GLenum stage, const std::string& text, const char* name, std
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        why = std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex shader: " : " fragment shader: ") + log;
+        why =
+            std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex shader: " : " fragment shader: ") + log;
         glDeleteShader(shader);
         return 0;
     }
@@ -54,6 +55,10 @@ bool GlProgram::Build(const ShaderSource& source, std::string& why) {
     return true;
 }
 
-void GlProgram::Use() const { glUseProgram(program); }
+void GlProgram::Use() const {
+    glUseProgram(program);
+}
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(program, name); }
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program, name);
+}

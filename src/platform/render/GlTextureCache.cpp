@@ -24,8 +24,8 @@ unsigned GlTextureCache::Prepare(const std::shared_ptr<Texture>& texture) {
     if (!e.handle) glGenTextures(1, &e.handle);
     glBindTexture(GL_TEXTURE_2D, e.handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     return e.handle;
 }

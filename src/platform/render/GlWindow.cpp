@@ -27,8 +27,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::st
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullScreen && options.allowFullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = options.width > 0 ? options.width : 1280, height = options.height > 0 ? options.height : 720;
-    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 flags);
+    w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                 height, flags);
     if (!w->window) {
         why = std::string("SDL window: ") + SDL_GetError();
         return nullptr; // the destructor shuts the video subsystem again
@@ -86,9 +86,11 @@ void GlWindow::ApplyResolution() {
     if (!resolutionPending) return;
     resolutionPending = false;
     bool fullScreen = wantedFullScreen && options.allowFullScreen;
-    if (wantedFullScreen && !options.allowFullScreen) Log::Plain("render: full screen is switched off; staying in a window");
+    if (wantedFullScreen && !options.allowFullScreen)
+        Log::Plain("render: full screen is switched off; staying in a window");
     SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen && wantedWidth > 0 && wantedHeight > 0) SDL_SetWindowSize(window, wantedWidth, wantedHeight);
+    if (!fullScreen && wantedWidth > 0 && wantedHeight > 0)
+        SDL_SetWindowSize(window, wantedWidth, wantedHeight);
 }
 
 void GlWindow::TrackSize() {
@@ -102,4 +104,6 @@ void GlWindow::TrackSize() {
     }
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window);
+}

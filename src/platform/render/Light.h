@@ -17,7 +17,8 @@ enum class LightRenderMode { Auto, ForcePixel, ForceVertex };
 class Light : public Component {
     PR_COMPONENT(Light, Component)
 public:
-    explicit Light(LightType type = LightType::Directional, const Color& color = Color::White(), float intensity = 1.f);
+    explicit Light(LightType type = LightType::Directional, const Color& color = Color::White(),
+                   float intensity = 1.f);
     ~Light() override;
 
     LightType type;

@@ -19,8 +19,10 @@ enum class BlendMode {
 
 class Material {
 public:
-    explicit Material(std::string name = {}, const Color& color = Color::White(), BlendMode mode = BlendMode::Opaque);
-    static std::shared_ptr<Material> Create(std::string name, const Color& color, BlendMode mode = BlendMode::Opaque);
+    explicit Material(std::string name = {}, const Color& color = Color::White(),
+                      BlendMode mode = BlendMode::Opaque);
+    static std::shared_ptr<Material> Create(std::string name, const Color& color,
+                                            BlendMode mode = BlendMode::Opaque);
     // A see-through copy-able preset: the given colour with its alpha, alpha-blended.
     static std::shared_ptr<Material> CreateTransparent(std::string name, const Color& color);
     // A copy with a new identity (the copy's changes do not reach the original).

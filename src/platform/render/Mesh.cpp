@@ -59,15 +59,18 @@ bool Mesh::Validate() const {
         Log::Error("mesh '", name, "': ", what...);
         return false;
     };
-    if (!normals.empty() && normals.size() != n) return fail(normals.size(), " normals for ", n, " positions");
-    if (!uvs.empty() && uvs.size() != n) return fail(uvs.size(), " texture coordinates for ", n, " positions");
+    if (!normals.empty() && normals.size() != n)
+        return fail(normals.size(), " normals for ", n, " positions");
+    if (!uvs.empty() && uvs.size() != n)
+        return fail(uvs.size(), " texture coordinates for ", n, " positions");
     if (!colors.empty() && colors.size() != n) return fail(colors.size(), " colours for ", n, " positions");
     if (indices.size() % 3 != 0) return fail(indices.size(), " indices do not make whole triangles");
     for (uint32_t i : indices)
         if (i >= n) return fail("index ", i, " is past the last of ", n, " vertices");
     for (const SubMesh& s : subMeshes)
         if (static_cast<uint64_t>(s.firstIndex) + s.indexCount > indices.size() || s.indexCount % 3 != 0)
-            return fail("submesh ", s.firstIndex, "+", s.indexCount, " does not fit ", indices.size(), " indices");
+            return fail("submesh ", s.firstIndex, "+", s.indexCount, " does not fit ", indices.size(),
+                        " indices");
     return true;
 }
 

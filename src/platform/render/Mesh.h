@@ -23,9 +23,9 @@ public:
 
     std::string name;
     std::vector<Vector3> positions;
-    std::vector<Vector3> normals; // empty or one per position
-    std::vector<Vector2> uvs;     // empty or one per position
-    std::vector<Color> colors;    // empty (white) or one per position
+    std::vector<Vector3> normals;  // empty or one per position
+    std::vector<Vector2> uvs;      // empty or one per position
+    std::vector<Color> colors;     // empty (white) or one per position
     std::vector<uint32_t> indices; // three per triangle, front faces wound so that
                                    // cross(b - a, c - a) points outward
     // Empty means one submesh covering every index.

@@ -28,9 +28,12 @@ void AddTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
 // winding stays outward).
 Vector3 AlongAxis(const Vector3& v, Axis axis) {
     switch (axis) {
-    case Axis::X: return {v.y, v.z, v.x};
-    case Axis::Z: return {v.z, v.x, v.y};
-    case Axis::Y: break;
+    case Axis::X:
+        return {v.y, v.z, v.x};
+    case Axis::Z:
+        return {v.z, v.x, v.y};
+    case Axis::Y:
+        break;
     }
     return v;
 }
@@ -59,8 +62,9 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, const Color& color, 
     Vector3 h = glm::abs(size) * 0.5f;
     // Each face: its normal and two edge directions u, v with cross(u, v) = normal.
     const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const auto& f : faces) {
@@ -76,8 +80,8 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& size, const Color& color, 
     return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::TaperedCylinder(float bottomRadius, float topRadius, float height, int segments,
-                                                   Axis axis, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::TaperedCylinder(float bottomRadius, float topRadius, float height,
+                                                   int segments, Axis axis, const Color& color) {
     auto m = std::make_shared<Mesh>("Cylinder");
     bottomRadius = std::max(0.f, bottomRadius);
     topRadius = std::max(0.f, topRadius);
@@ -124,8 +128,10 @@ std::shared_ptr<Mesh> MeshBuilder::TaperedCylinder(float bottomRadius, float top
         for (int i = 0; i < segments; ++i) {
             uint32_t a = ring + static_cast<uint32_t>(i);
             uint32_t b = ring + static_cast<uint32_t>((i + 1) % segments);
-            if (top) AddTriangle(*m, centre, b, a);
-            else AddTriangle(*m, centre, a, b);
+            if (top)
+                AddTriangle(*m, centre, b, a);
+            else
+                AddTriangle(*m, centre, a, b);
         }
     };
     cap(-hh, bottomRadius, false);
@@ -134,11 +140,13 @@ std::shared_ptr<Mesh> MeshBuilder::TaperedCylinder(float bottomRadius, float top
     return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments, Axis axis, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments, Axis axis,
+                                            const Color& color) {
     return TaperedCylinder(radius, radius, height, segments, axis, color);
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments, Axis axis, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments, Axis axis,
+                                        const Color& color) {
     auto m = TaperedCylinder(radius, 0, height, segments, axis, color);
     m->name = "Cone";
     return m;
@@ -271,7 +279,8 @@ std::shared_ptr<Mesh> MeshBuilder::Merge(const std::vector<MeshPart>& parts, con
     bool several = bySubMesh.size() > 1;
     for (auto& [slot, list] : bySubMesh) {
         if (several) m->subMeshes.push_back({static_cast<uint32_t>(m->indices.size()), 0});
-        for (const MeshPart* p : list) Append(*m, *p->mesh, p->transform);
+        for (const MeshPart* p : list)
+            Append(*m, *p->mesh, p->transform);
     }
     m->MarkChanged();
     return m;

@@ -30,8 +30,8 @@ public:
     static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 16, Axis axis = Axis::Y,
                                       const Color& color = Color::White());
     // The general form of the two above; either radius may be 0 (but not both).
-    static std::shared_ptr<Mesh> TaperedCylinder(float bottomRadius, float topRadius, float height, int segments,
-                                                 Axis axis, const Color& color);
+    static std::shared_ptr<Mesh> TaperedCylinder(float bottomRadius, float topRadius, float height,
+                                                 int segments, Axis axis, const Color& color);
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 16, int rings = 12,
                                         const Color& color = Color::White());
     // Lies in the x-z plane facing +y, centred on the origin, split into cells.

@@ -6,7 +6,8 @@
 
 PR_DESCRIBE(MeshRendererBase) {}
 
-MeshRendererBase::MeshRendererBase(std::shared_ptr<Mesh> m, std::shared_ptr<Material> material) : mesh(std::move(m)) {
+MeshRendererBase::MeshRendererBase(std::shared_ptr<Mesh> m, std::shared_ptr<Material> material)
+    : mesh(std::move(m)) {
     if (material) SetMaterial(std::move(material));
 }
 
@@ -35,8 +36,8 @@ void MeshRendererBase::SetMaterial(std::shared_ptr<Material> value) {
 
 std::shared_ptr<Material> MeshRendererBase::GetMaterialInstance(int index) {
     if (index < 0 || index >= static_cast<int>(materials.size())) {
-        Log::Error("renderer on '", gameObject ? gameObject->GetName() : std::string("?"), "' has no material ", index,
-                   " (it has ", materials.size(), ")");
+        Log::Error("renderer on '", gameObject ? gameObject->GetName() : std::string("?"),
+                   "' has no material ", index, " (it has ", materials.size(), ")");
         return nullptr;
     }
     size_t i = static_cast<size_t>(index);
@@ -70,7 +71,9 @@ Bounds MeshRendererBase::OwnMeshBounds() const {
     return cachedBounds;
 }
 
-Bounds MeshRendererBase::GetBounds() const { return OwnMeshBounds(); }
+Bounds MeshRendererBase::GetBounds() const {
+    return OwnMeshBounds();
+}
 
 void MeshRendererBase::OnEnable() {
     renderSystem = &Renderer::Of(gameObject->GetEngine());

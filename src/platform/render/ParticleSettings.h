@@ -5,14 +5,14 @@
 #include "platform/render/Color.h"
 
 struct ParticleSettings {
-    float duration = 1.f;  // one emission cycle, seconds
-    bool looping = true;   // cycles again after `duration`
+    float duration = 1.f; // one emission cycle, seconds
+    bool looping = true;  // cycles again after `duration`
     bool playOnAwake = false;
-    float rate = 20.f;     // particles per second while emitting
-    int burst = 0;         // particles at the start of every cycle
-    float lifetime = 1.f;  // seconds
-    float speed = 2.f;     // units per second
-    float speedJitter = 0.3f; // each particle's speed varies by up to this fraction
+    float rate = 20.f;          // particles per second while emitting
+    int burst = 0;              // particles at the start of every cycle
+    float lifetime = 1.f;       // seconds
+    float speed = 2.f;          // units per second
+    float speedJitter = 0.3f;   // each particle's speed varies by up to this fraction
     Vector3 direction{0, 1, 0}; // local to the object
     float spreadDegrees = 25.f; // half-angle of the emission cone
     float emitRadius = 0.f;     // particles start within this sphere

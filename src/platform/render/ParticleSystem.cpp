@@ -50,7 +50,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) particles.clear();
 }
 
-void ParticleSystem::Clear() { particles.clear(); }
+void ParticleSystem::Clear() {
+    particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     if (count > 0) Spawn(ScaledCount(static_cast<float>(count)));
@@ -64,7 +66,8 @@ int ParticleSystem::ScaledCount(float count) const {
 void ParticleSystem::Spawn(int count) {
     int cap = std::max(1, ScaledCount(static_cast<float>(settings.maxParticles)));
     std::uniform_real_distribution<float> unit(0.f, 1.f);
-    Vector3 dir = glm::length(settings.direction) > 1e-6f ? glm::normalize(settings.direction) : Vector3(0, 1, 0);
+    Vector3 dir =
+        glm::length(settings.direction) > 1e-6f ? glm::normalize(settings.direction) : Vector3(0, 1, 0);
     // Two directions across the cone's axis.
     Vector3 side = std::abs(dir.y) < 0.9f ? glm::normalize(glm::cross(dir, Vector3(0, 1, 0)))
                                           : glm::normalize(glm::cross(dir, Vector3(1, 0, 0)));
@@ -95,7 +98,9 @@ void ParticleSystem::Spawn(int count) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0)) return;

@@ -29,20 +29,27 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     current = clamped;
 }
 
-int QualitySettings::GetQualityLevel() { return current; }
+int QualitySettings::GetQualityLevel() {
+    return current;
+}
 
 const std::vector<std::string>& QualitySettings::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const QualityLevel& l : Levels()) n.push_back(l.name);
+        for (const QualityLevel& l : Levels())
+            n.push_back(l.name);
         return n;
     }();
     return names;
 }
 
-int QualitySettings::LevelCount() { return static_cast<int>(Levels().size()); }
+int QualitySettings::LevelCount() {
+    return static_cast<int>(Levels().size());
+}
 
-const QualityLevel& QualitySettings::Current() { return Levels()[static_cast<size_t>(current)]; }
+const QualityLevel& QualitySettings::Current() {
+    return Levels()[static_cast<size_t>(current)];
+}
 
 const QualityLevel& QualitySettings::Level(int level) {
     return Levels()[static_cast<size_t>(std::clamp(level, 0, LevelCount() - 1))];

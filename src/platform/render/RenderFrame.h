@@ -37,7 +37,7 @@ struct CameraPass {
     Color clearColor;
     Vector4 rect{0, 0, 1, 1}; // normalised viewport
     uint32_t firstBatch = 0;
-    uint32_t opaqueBatchCount = 0;      // then the see-through and additive ones
+    uint32_t opaqueBatchCount = 0; // then the see-through and additive ones
     uint32_t transparentBatchCount = 0;
     uint32_t firstBillboardQuad = 0;
     uint32_t billboardQuadCount = 0;
@@ -73,13 +73,13 @@ struct RenderFrame {
 
 // What the last frame drew.
 struct DrawStats {
-    long frames = 0;      // frames rendered so far
+    long frames = 0; // frames rendered so far
     int cameras = 0;
     int drawCalls = 0;    // batches + billboard passes + overlay commands
     int meshesDrawn = 0;  // mesh ranges that passed culling (instances)
     int meshesCulled = 0; // renderers outside a camera's view or draw distance
     long triangles = 0;
-    int billboards = 0;   // particles and lamp glows
+    int billboards = 0; // particles and lamp glows
     int overlayCommands = 0;
     int renderWidth = 0, renderHeight = 0;
 };

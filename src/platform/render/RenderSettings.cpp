@@ -2,6 +2,10 @@
 
 static RenderSettings active;
 
-RenderSettings& RenderSettings::Active() { return active; }
+RenderSettings& RenderSettings::Active() {
+    return active;
+}
 
-void RenderSettings::Reset() { active = RenderSettings{}; }
+void RenderSettings::Reset() {
+    active = RenderSettings{};
+}

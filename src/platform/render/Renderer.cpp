@@ -12,9 +12,13 @@
 
 Renderer::Renderer() : backend(std::make_unique<NullBackend>()) {}
 
-Renderer::~Renderer() { backend.reset(); }
+Renderer::~Renderer() {
+    backend.reset();
+}
 
-Renderer& Renderer::Of(Engine& engine) { return engine.System<Renderer>(); }
+Renderer& Renderer::Of(Engine& engine) {
+    return engine.System<Renderer>();
+}
 
 Renderer* Renderer::Find() {
     Engine* engine = Engine::CurrentOrNull();
@@ -74,22 +78,25 @@ void Renderer::Render() {
         }
     }
     painting = false;
-    if (!paintersAdded.empty() || std::any_of(painters.begin(), painters.end(), [](auto& p) { return p.removed; })) {
+    if (!paintersAdded.empty() ||
+        std::any_of(painters.begin(), painters.end(), [](auto& p) { return p.removed; })) {
         std::erase_if(painters, [](const Painter& p) { return p.removed; });
-        for (Painter& p : paintersAdded) painters.push_back(std::move(p));
+        for (Painter& p : paintersAdded)
+            painters.push_back(std::move(p));
         paintersAdded.clear();
     }
 
     FrameBuilder::Scene scene{&renderers.Items(), &cameras.Items(), &lights.Items(), &particles.Items()};
-    builder.Build(scene, Screen::Width(), Screen::Height(), QualitySettings::Current(), RenderSettings::Active(),
-                  frame, stats);
+    builder.Build(scene, Screen::Width(), Screen::Height(), QualitySettings::Current(),
+                  RenderSettings::Active(), frame, stats);
     frame.overlay = &overlay;
     stats.overlayCommands = static_cast<int>(overlay.Commands().size());
     stats.drawCalls += stats.overlayCommands;
     backend->DrawFrame(frame);
     frameDrawn = true;
 
-    for (const std::string& path : pendingScreenshots) WriteScreenshot(path);
+    for (const std::string& path : pendingScreenshots)
+        WriteScreenshot(path);
     pendingScreenshots.clear();
 }
 
@@ -98,7 +105,9 @@ void Renderer::EndFrame() {
     frameDrawn = false;
 }
 
-void Renderer::SceneUnloading() { RenderSettings::Reset(); }
+void Renderer::SceneUnloading() {
+    RenderSettings::Reset();
+}
 
 bool Renderer::SaveScreenshot(const std::string& path) {
     if (path.empty()) {

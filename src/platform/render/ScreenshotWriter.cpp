@@ -4,8 +4,10 @@
 
 #include <stb/stb_image_write.h>
 
-bool ScreenshotWriter::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+bool ScreenshotWriter::WritePng(const std::string& path, int width, int height,
+                                const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error("screenshot ", path, ": no picture of ", width, "x", height, " to write");
         return false;
     }

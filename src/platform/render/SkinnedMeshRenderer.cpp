@@ -28,8 +28,10 @@ Bounds SkinnedMeshRenderer::GetBounds() const {
         BonePart part = GetBonePart(i);
         if (!part.bone) continue;
         Bounds pb = TransformBounds((*part.mesh)->GetBounds(), part.bone->LocalToWorld());
-        if (any) b.Encapsulate(pb);
-        else b = pb;
+        if (any)
+            b.Encapsulate(pb);
+        else
+            b = pb;
         any = true;
     }
     return b;

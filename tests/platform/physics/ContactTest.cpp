@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
 
 #include <cmath>
 
@@ -139,8 +140,10 @@ std::vector<std::string> RunPile() {
         };
         boxes.push_back(o->AddComponent<Rigidbody>());
     }
-    for (int i = 0; i < 180; ++i) engine.Step(1.f / 60);
-    for (Rigidbody* b : boxes) log.push_back(std::to_string(b->Position().y));
+    for (int i = 0; i < 180; ++i)
+        engine.Step(1.f / 60);
+    for (Rigidbody* b : boxes)
+        log.push_back(std::to_string(b->Position().y));
     return log;
 }
 
@@ -151,3 +154,21 @@ TEST(ContactOrder, TheSameSceneRunsTheSameTwice) {
 }
 
 } // namespace
+namespace {
+TEST_F(Contacts, ScratchImpact) {
+    Floor();
+    Rigidbody* box = BodyBox("box", {0, 2.5f, 0});
+    GameObject* o = GameObject::Create("ball");
+    o->transform.SetPosition({5, 2.5f, 0});
+    o->AddComponent<SphereCollider>();
+    o->AddComponent<ContactRecorder>();
+    auto* ball = o->AddComponent<Rigidbody>();
+    GameObject* c = GameObject::Create("cap");
+    c->transform.SetPosition({-5, 3.f, 0});
+    c->AddComponent<CapsuleCollider>();
+    c->AddComponent<ContactRecorder>();
+    auto* cap = c->AddComponent<Rigidbody>();
+    Step(120);
+    printf("box %f ball %f cap %f expect %f; ball y %f cap y %f\n", RecorderOf(box).firstRelativeVelocity.y, RecorderOf(ball).firstRelativeVelocity.y, RecorderOf(cap).firstRelativeVelocity.y, std::sqrt(2*9.81f*2), ball->Position().y, cap->Position().y);
+}
+}

@@ -63,9 +63,11 @@ void RunUnderXvfb() {
     ASSERT_NE(pipe, nullptr);
     std::string output;
     char buffer[4096];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, got);
     int status = pclose(pipe);
-    if (output.find("[  SKIPPED ]") != std::string::npos && output.find("[  PASSED  ] 0") != std::string::npos)
+    if (output.find("[  SKIPPED ]") != std::string::npos &&
+        output.find("[  PASSED  ] 0") != std::string::npos)
         GTEST_SKIP() << "skipped under Xvfb:\n" << output;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
@@ -105,7 +107,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
     sun->AddComponent<Light>(LightType::Directional, Color::White(), 1.f);
     GameObject* box = GameObject::Create("Box");
     box->transform.SetRotation(Math::Euler(0, 30, 0));
-    box->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}), Material::Create("red", Color(0.9f, 0.1f, 0.1f)));
+    box->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}),
+                                    Material::Create("red", Color(0.9f, 0.1f, 0.1f)));
     // A green bar across the top-left corner, clipped to 200 x 40 pixels.
     renderer.AddOverlayPainter([](OverlayList& list) {
         OverlayVertex v[4] = {{0, 0, 0, 0, 0, 255, 0, 255},
@@ -120,7 +123,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
         int quality;
         std::string path;
     };
-    std::vector<Shot> shots = {{2, (dir / "pr_render_high.png").string()}, {0, (dir / "pr_render_low.png").string()}};
+    std::vector<Shot> shots = {{2, (dir / "pr_render_high.png").string()},
+                               {0, (dir / "pr_render_low.png").string()}};
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.path);
         QualitySettings::SetQualityLevel(shot.quality);
@@ -138,7 +142,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
         auto first = p.At(0, 0);
         bool varied = false;
         for (int y = 0; y < p.height && !varied; y += 7)
-            for (int x = 0; x < p.width && !varied; x += 7) varied = p.At(x, y) != first;
+            for (int x = 0; x < p.width && !varied; x += 7)
+                varied = p.At(x, y) != first;
         EXPECT_TRUE(varied) << "the picture is one flat colour";
         auto middle = p.At(640, 400);
         EXPECT_GT(middle[0], 80) << "the box's red in the middle";
@@ -152,7 +157,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
     }
     EXPECT_GE(renderer.Stats().drawCalls, 2);
     if (!std::getenv("PR_KEEP_SCREENSHOTS"))
-        for (const Shot& shot : shots) std::filesystem::remove(shot.path);
+        for (const Shot& shot : shots)
+            std::filesystem::remove(shot.path);
 }
 
 } // namespace

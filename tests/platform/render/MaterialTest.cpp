@@ -64,13 +64,16 @@ TEST_F(MaterialTest, BlinkSwapsInTheSeeThroughMaterialAndRestoresEveryRenderer) 
 
     std::vector<MeshRendererBase*> all{car, skin};
     std::vector<std::shared_ptr<Material>> saved;
-    for (MeshRendererBase* r : all) saved.push_back(r->GetMaterial());
-    for (MeshRendererBase* r : all) r->SetMaterial(seeThrough);
+    for (MeshRendererBase* r : all)
+        saved.push_back(r->GetMaterial());
+    for (MeshRendererBase* r : all)
+        r->SetMaterial(seeThrough);
     Frame();
     EXPECT_EQ(Drawn(true), seeThrough.get());
     EXPECT_EQ(car->GetMaterials()[1], glass) << "the other slots keep their materials";
 
-    for (size_t i = 0; i < all.size(); ++i) all[i]->SetMaterial(saved[i]);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i]->SetMaterial(saved[i]);
     Frame();
     EXPECT_EQ(Drawn(true), nullptr);
     EXPECT_EQ(car->GetMaterials(), (std::vector<std::shared_ptr<Material>>{body, glass}));

@@ -1,5 +1,5 @@
-#include "platform/log/Log.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +31,19 @@ std::vector<int> WeldedIds(const Mesh& m) {
     std::map<std::pair<int, int>, int> edges;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         int v[3] = {id[m.indices[i]], id[m.indices[i + 1]], id[m.indices[i + 2]]};
-        Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        Vector3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                c = m.positions[m.indices[i + 2]];
         if (glm::length(glm::cross(b - a, c - a)) < 1e-7f)
             return ::testing::AssertionFailure() << "triangle " << i / 3 << " has no area";
-        for (int k = 0; k < 3; ++k) ++edges[{v[k], v[(k + 1) % 3]}];
+        for (int k = 0; k < 3; ++k)
+            ++edges[{v[k], v[(k + 1) % 3]}];
     }
     for (auto& [e, count] : edges) {
         auto back = edges.find({e.second, e.first});
         if (count != 1 || back == edges.end() || back->second != 1)
-            return ::testing::AssertionFailure() << "edge " << e.first << "-" << e.second << " is used " << count
-                                                 << " times one way and "
-                                                 << (back == edges.end() ? 0 : back->second) << " the other";
+            return ::testing::AssertionFailure()
+                   << "edge " << e.first << "-" << e.second << " is used " << count << " times one way and "
+                   << (back == edges.end() ? 0 : back->second) << " the other";
     }
     return ::testing::AssertionSuccess();
 }
@@ -56,7 +58,8 @@ float SignedVolume(const Mesh& m) {
 }
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " axis " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " axis " << i;
 }
 
 struct ClosedShape {
@@ -89,14 +92,24 @@ TEST_P(ClosedShapes, AreWatertightWoundOutwardAndBoundedExactly) {
 INSTANTIATE_TEST_SUITE_P(
     Builders, ClosedShapes,
     ::testing::Values(
-        ClosedShape{"box", MeshBuilder::Box({2, 3, 4}, Color::White(), {1, 2, 3}), {1, 2, 3}, {1, 1.5f, 2}, 24},
-        ClosedShape{"cylinderY", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::Y), {0, 0, 0}, {0.5f, 1, 0.5f}, Pi * 0.5f},
-        ClosedShape{"cylinderX", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::X), {0, 0, 0}, {1, 0.5f, 0.5f}, Pi * 0.5f},
-        ClosedShape{"cylinderZ", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::Z), {0, 0, 0}, {0.5f, 0.5f, 1}, Pi * 0.5f},
+        ClosedShape{
+            "box", MeshBuilder::Box({2, 3, 4}, Color::White(), {1, 2, 3}), {1, 2, 3}, {1, 1.5f, 2}, 24},
+        ClosedShape{
+            "cylinderY", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::Y), {0, 0, 0}, {0.5f, 1, 0.5f}, Pi * 0.5f},
+        ClosedShape{
+            "cylinderX", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::X), {0, 0, 0}, {1, 0.5f, 0.5f}, Pi * 0.5f},
+        ClosedShape{
+            "cylinderZ", MeshBuilder::Cylinder(0.5f, 2, 16, Axis::Z), {0, 0, 0}, {0.5f, 0.5f, 1}, Pi * 0.5f},
         ClosedShape{"cone", MeshBuilder::Cone(1, 2, 16, Axis::Y), {0, 0, 0}, {1, 1, 1}, Pi * 2 / 3},
-        ClosedShape{"taper", MeshBuilder::TaperedCylinder(1, 0.5f, 2, 24, Axis::Z, Color::White()), {0, 0, 0},
-                    {1, 1, 1}, Pi * 2 / 3 * (1 + 0.5f + 0.25f)},
-        ClosedShape{"sphere", MeshBuilder::Sphere(1.5f, 16, 12), {0, 0, 0}, {1.5f, 1.5f, 1.5f},
+        ClosedShape{"taper",
+                    MeshBuilder::TaperedCylinder(1, 0.5f, 2, 24, Axis::Z, Color::White()),
+                    {0, 0, 0},
+                    {1, 1, 1},
+                    Pi * 2 / 3 * (1 + 0.5f + 0.25f)},
+        ClosedShape{"sphere",
+                    MeshBuilder::Sphere(1.5f, 16, 12),
+                    {0, 0, 0},
+                    {1.5f, 1.5f, 1.5f},
                     4.f / 3 * Pi * 1.5f * 1.5f * 1.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,9 +156,10 @@ TEST(MeshBuilderTest, TransformsKeepShapesOutwardEvenWhenMirrored) {
         Matrix4 m;
         Vector3 center;
     };
-    for (const Case& c : {Case{"moved and turned", MeshBuilder::TRS({5, 0, 0}, Math::Euler(0, 90, 0)), {5, 0, 0}},
-                          Case{"mirrored", MeshBuilder::TRS({0, 1, 0}, Math::Identity(), {-1, 1, 1}), {0, 1, 0}},
-                          Case{"squashed", MeshBuilder::TRS({}, Math::Euler(30, 0, 0), {1, 0.25f, 1}), {0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"moved and turned", MeshBuilder::TRS({5, 0, 0}, Math::Euler(0, 90, 0)), {5, 0, 0}},
+          Case{"mirrored", MeshBuilder::TRS({0, 1, 0}, Math::Identity(), {-1, 1, 1}), {0, 1, 0}},
+          Case{"squashed", MeshBuilder::TRS({}, Math::Euler(30, 0, 0), {1, 0.25f, 1}), {0, 0, 0}}}) {
         SCOPED_TRACE(c.name);
         auto moved = MeshBuilder::Transformed(*box, c.m);
         EXPECT_TRUE(IsClosed(*moved));
@@ -177,7 +191,8 @@ TEST(MeshBuilderTest, BrokenMeshesAreReportedNotUsed) {
 TEST(MeshBuilderTest, ChangedMeshesGetNewBoundsAndVersion) {
     auto m = MeshBuilder::Box({1, 1, 1});
     uint64_t before = m->Version();
-    for (Vector3& p : m->positions) p *= 4.f;
+    for (Vector3& p : m->positions)
+        p *= 4.f;
     m->MarkChanged();
     EXPECT_GT(m->Version(), before);
     ExpectNear(m->GetBounds().extents, {2, 2, 2}, "extents");

@@ -26,8 +26,10 @@ public:
     }
     ~NoDisplay() {
         for (auto& [name, value] : saved)
-            if (value) setenv(name, value->c_str(), 1);
-            else unsetenv(name);
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
     }
 
 private:
@@ -51,8 +53,10 @@ TEST_F(NullRendererTest, AskingForAWindowWithoutADisplayFallsBackToHeadlessOnce)
     EXPECT_EQ(Screen::Width(), 800) << "the headless screen keeps the asked-for size";
     MakeCamera();
     MakeBox({0, 0, 5});
-    for (int i = 0; i < 3; ++i) Frame();
-    EXPECT_EQ(capture.Count(Log::Channel::Plain, "no window can be opened"), 1) << "said once, not every frame";
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(capture.Count(Log::Channel::Plain, "no window can be opened"), 1)
+        << "said once, not every frame";
     EXPECT_EQ(renderer().Stats().frames, 3);
     EXPECT_EQ(renderer().Stats().meshesDrawn, 1);
     EXPECT_TRUE(capture.ErrorText().empty()) << capture.ErrorText();
@@ -216,7 +220,8 @@ TEST_F(NullRendererTest, ASteadyFrameAllocatesNothing) {
     MakeCamera({0, 2, -10});
     auto red = Material::Create("red", Color::Red());
     auto glass = Material::CreateTransparent("glass", Color(1, 1, 1, 0.4f));
-    for (int i = 0; i < 60; ++i) MakeBox({static_cast<float>(i % 6) * 2, 0, static_cast<float>(i)}, i % 3 ? grey : red);
+    for (int i = 0; i < 60; ++i)
+        MakeBox({static_cast<float>(i % 6) * 2, 0, static_cast<float>(i)}, i % 3 ? grey : red);
     MakeBox({0, 1, 3}, glass);
     GameObject* lamp = GameObject::Create("Lamp");
     lamp->transform.SetPosition({1, 1, 4});
@@ -227,11 +232,15 @@ TEST_F(NullRendererTest, ASteadyFrameAllocatesNothing) {
     flame->transform.SetPosition({0, 0, 5});
     flame->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame())->Play();
     renderer().AddOverlayPainter([](OverlayList& list) {
-        OverlayVertex v[4] = {{0, 0, 0, 0, 255, 0, 0, 255}, {10, 0, 1, 0, 255, 0, 0, 255},
-                              {10, 10, 1, 1, 255, 0, 0, 255}, {0, 10, 0, 1, 255, 0, 0, 255}};
-        for (int i = 0; i < 20; ++i) list.AddQuad(nullptr, v, i, 0, 100, 100);
+        OverlayVertex v[4] = {{0, 0, 0, 0, 255, 0, 0, 255},
+                              {10, 0, 1, 0, 255, 0, 0, 255},
+                              {10, 10, 1, 1, 255, 0, 0, 255},
+                              {0, 10, 0, 1, 255, 0, 0, 255}};
+        for (int i = 0; i < 20; ++i)
+            list.AddQuad(nullptr, v, i, 0, 100, 100);
     });
-    for (int i = 0; i < 30; ++i) Frame(); // the flame fills up; lists reach their size
+    for (int i = 0; i < 30; ++i)
+        Frame(); // the flame fills up; lists reach their size
     ASSERT_GT(renderer().Stats().billboards, 1);
     AllocationCounter counter;
     for (int i = 0; i < 20; ++i) {

@@ -13,7 +13,8 @@ protected:
         return o->AddComponent<ParticleSystem>(s);
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
+            Frame();
     }
 };
 

@@ -44,7 +44,8 @@ TEST_F(QualitySettingsTest, EachLevelChangesResolutionDrawDistanceAndEffects) {
         int glows;
         int particles;
     };
-    for (const Case& c : {Case{0, 640, 360, 1, 0, 42}, Case{1, 960, 540, 2, 1, 84}, Case{2, 1280, 720, 3, 1, 120}}) {
+    for (const Case& c :
+         {Case{0, 640, 360, 1, 0, 42}, Case{1, 960, 540, 2, 1, 84}, Case{2, 1280, 720, 3, 1, 120}}) {
         SCOPED_TRACE(QualitySettings::Names()[c.level]);
         QualitySettings::SetQualityLevel(c.level);
         explosion->Play(); // Play restarts, bursting again

@@ -19,9 +19,11 @@ TEST(ShaderSourceTest, EveryShaderCompilesAsDesktopAndAsEs) {
     for (const ShaderSource* s : GlShaders::All())
         for (bool es : {false, true})
             for (bool fragment : {false, true}) {
-                auto file = dir / (std::string(s->name) + (es ? "_es" : "_desktop") + (fragment ? ".frag" : ".vert"));
+                auto file =
+                    dir / (std::string(s->name) + (es ? "_es" : "_desktop") + (fragment ? ".frag" : ".vert"));
                 std::ofstream(file) << GlShaders::Compose(*s, fragment, es);
-                std::string command = "glslangValidator " + file.string() + " > " + file.string() + ".log 2>&1";
+                std::string command =
+                    "glslangValidator " + file.string() + " > " + file.string() + ".log 2>&1";
                 EXPECT_EQ(std::system(command.c_str()), 0) << file << ":\n"
                                                            << std::ifstream(file.string() + ".log").rdbuf();
             }
