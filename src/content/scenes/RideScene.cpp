@@ -3,6 +3,8 @@
 
 #include "content/scenes/Scenes.h"
 
+#include "content/hud/RideHud.h"
+
 #include "platform/physics/BoxCollider.h"
 #include "platform/racing/RaceCamera.h"
 #include "platform/racing/RoadPool.h"
@@ -133,6 +135,7 @@ void BuildRide(const Environment& env) {
     GameObject* hud = GameObject::Create("GameplayCanvas");
     auto* canvas = hud->AddComponent<Canvas>();
     GameObject::Create("Dashboard", &hud->transform)->AddComponent<DashboardDisplay>();
+    hud->AddComponent<RideHud>();
     GameObject* results = GameObject::Create("GameoverCanvas");
     auto* resultsCanvas = results->AddComponent<Canvas>();
     resultsCanvas->SetEnabled(false);

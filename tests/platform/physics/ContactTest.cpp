@@ -1,5 +1,4 @@
 #include "platform/physics/PhysicsFixture.h"
-#include "platform/physics/CapsuleCollider.h"
 
 #include <cmath>
 
@@ -21,14 +20,14 @@ TEST_F(Contacts, BoxDroppedOnFloorEntersOnceWithUpwardNormalAndImpactSpeed) {
     EXPECT_GE(r.firstContactCount, 1);
     EXPECT_GT(r.firstNormal.y, 0.99f); // from the floor toward the box
     float impact = std::sqrt(2 * 9.81f * 2);
-    EXPECT_NEAR(r.firstRelativeVelocity.y, impact, 0.4f); // floor's velocity minus the box's
+    EXPECT_NEAR(r.firstRelativeVelocity.y, impact, 0.2f); // floor's velocity minus the box's
     EXPECT_NEAR(r.firstRelativeVelocity.x, 0, 1e-3f);
     EXPECT_NEAR(box->Position().y, 0.5f, 0.05f);
 
     // The floor hears the same contact from its side.
     EXPECT_EQ(floorRecorder->collisionEnters, 1);
     EXPECT_LT(floorRecorder->firstNormal.y, -0.99f);
-    EXPECT_NEAR(floorRecorder->firstRelativeVelocity.y, -impact, 0.4f);
+    EXPECT_NEAR(floorRecorder->firstRelativeVelocity.y, -impact, 0.2f);
 }
 
 TEST_F(Contacts, LiftingTheBoxEndsTheContactAndTheNextLandingEntersAgain) {
@@ -154,21 +153,3 @@ TEST(ContactOrder, TheSameSceneRunsTheSameTwice) {
 }
 
 } // namespace
-namespace {
-TEST_F(Contacts, ScratchImpact) {
-    Floor();
-    Rigidbody* box = BodyBox("box", {0, 2.5f, 0});
-    GameObject* o = GameObject::Create("ball");
-    o->transform.SetPosition({5, 2.5f, 0});
-    o->AddComponent<SphereCollider>();
-    o->AddComponent<ContactRecorder>();
-    auto* ball = o->AddComponent<Rigidbody>();
-    GameObject* c = GameObject::Create("cap");
-    c->transform.SetPosition({-5, 3.f, 0});
-    c->AddComponent<CapsuleCollider>();
-    c->AddComponent<ContactRecorder>();
-    auto* cap = c->AddComponent<Rigidbody>();
-    Step(120);
-    printf("box %f ball %f cap %f expect %f; ball y %f cap y %f\n", RecorderOf(box).firstRelativeVelocity.y, RecorderOf(ball).firstRelativeVelocity.y, RecorderOf(cap).firstRelativeVelocity.y, std::sqrt(2*9.81f*2), ball->Position().y, cap->Position().y);
-}
-}

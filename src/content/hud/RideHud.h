@@ -1,0 +1,35 @@
+#pragma once
+// The ride's heads-up display: what the dashboard reads (speed, score, distance, the high-speed
+// and against-the-traffic streaks, time left, combo, coins, the bomb gauge in bomb mode), the
+// hearts, and the start countdown. Sits on the gameplay canvas next to the DashboardDisplay.
+
+#include "platform/engine/Engine.h"
+
+class DashboardDisplay;
+class Image;
+class Text;
+class KQ_PlayerHandler;
+
+class RideHud : public Component {
+    PR_COMPONENT(RideHud, Component)
+public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    // What the countdown shows now ("3", "2", "1", "GO!" or nothing), for tests and scripts.
+    const std::string& CountdownText() const;
+
+private:
+    Text* Label(const std::string& name, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
+                int size, int alignment, bool bold = false);
+
+    Ref<DashboardDisplay> dashboard;
+    Ref<Text> speedText, speedUnit, scoreText, distanceText, coinsText, timeText, comboText, streakText, countdownText,
+        livesText;
+    Ref<Image> bombBack, bombFill;
+    double countdownStart = -1;
+    double goShownAt = -1;
+    int spawnedId = 0;
+};
