@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include "app/Presentation.h"
 #include "content/Autopilot.h"
 #include "content/Content.h"
 #include "platform/app/Application.h"
@@ -8,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -23,11 +25,6 @@ int RunGame(const RunOptions& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Application::SetIdentity("com.pedalrush.game", PR_VERSION);
-    Application::SetHeadless(true);
-    if (!options.headless) {
-        // The window arrives with the presentation layer; until then every run is headless.
-        Log::Plain("no window support in this build: running headless");
-    }
 
     std::filesystem::path dataDir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory()
                                                             : std::filesystem::path(options.dataDir);
@@ -40,6 +37,10 @@ int RunGame(const RunOptions& options) {
 
     Engine engine;
     engine.random.Seed(options.seed);
+    PresentationOptions look;
+    look.windowed = !options.headless;
+    bool windowed = SetUpPresentation(engine, look);
+    Application::SetHeadless(!windowed);
     Content::Register(engine);
 
     std::string first = options.scene.empty() ? engine.SceneNameAt(0) : options.scene;
@@ -53,6 +54,7 @@ int RunGame(const RunOptions& options) {
     std::unique_ptr<ScriptRunner> runner;
     if (!options.script.empty()) {
         runner = std::make_unique<ScriptRunner>(engine, *opened.store, std::cout);
+        RegisterPresentationSteps(*runner);
         if (!runner->LoadFile(options.script)) {
             std::cerr << "pedal-rush: " << runner->Error() << "\n";
             return 2;
@@ -69,6 +71,7 @@ int RunGame(const RunOptions& options) {
     std::string endedBy = "seconds";
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
+    auto lastFrame = std::chrono::steady_clock::now();
     for (;;) {
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
@@ -84,6 +87,7 @@ int RunGame(const RunOptions& options) {
             endedBy = "frames";
             break;
         }
+        if (PlayerQuit(engine)) break;
         if (options.seconds >= 0 && engine.time.unscaledTime + 1e-9 >= options.seconds) break;
         if (Application::QuitRequested()) {
             exitCode = Application::ExitCode();
@@ -93,7 +97,24 @@ int RunGame(const RunOptions& options) {
             endedBy = "interrupted";
             break;
         }
-        engine.Step(dt);
+        if (windowed) {
+            // A window runs on the clock; headless runs use the fixed frame time.
+            auto now = std::chrono::steady_clock::now();
+            float real = std::chrono::duration<float>(now - lastFrame).count();
+            lastFrame = now;
+            engine.Step(real);
+        } else {
+            engine.Step(dt);
+        }
+    }
+    if (!options.screenshot.empty() && exitCode == 0) {
+        if (TakeScreenshot(engine, options.screenshot)) {
+            engine.Step(windowed ? 1.f / 60 : dt); // the picture is written once this frame is drawn
+            Log::Plain("screenshot saved to ", options.screenshot);
+        } else {
+            std::cerr << "pedal-rush: no screenshot: there is no window (run with a display, e.g. under xvfb-run)\n";
+            exitCode = 1;
+        }
     }
     if (autopilot) std::cout << autopilot->Summary(endedBy) << std::endl;
     PreferenceStore::SetCurrent(nullptr);

@@ -13,6 +13,7 @@ struct RunOptions {
     std::string dataDir;
     std::string scene;
     std::string script;
+    std::string screenshot; // save the last frame as a PNG
     bool autoplay = false; // ride with the autopilot and print a summary
 };
 

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir, "folder of the saved data (default $XDG_DATA_HOME/pedal-rush)");
     cli.add_option("--scene", options.scene, "start in this scene instead of the first one");
     cli.add_option("--script", options.script, "run an automation script (see the README)");
+    cli.add_option("--screenshot", options.screenshot, "save the last frame of the run as a PNG (needs a display, e.g. xvfb-run)");
     cli.add_flag("--autoplay", options.autoplay,
                  "ride with a simple autopilot until the ride ends or --seconds runs out, then print one JSON line");
     cli.footer(ScriptUsage());

@@ -25,18 +25,26 @@ const Vector4 Shadow{0, 0, 0, 0.55f};
 
 Text* RideHud::Label(const std::string& name, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
                      int size, int alignment, bool bold) {
-    GameObject* o = GameObject::Create(name, transform);
-    auto* rect = o->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = pivot;
-    rect->sizeDelta = Vector2(420, size * 1.4f);
-    rect->anchoredPosition = position;
-    auto* text = o->AddComponent<Text>();
-    text->fontSize = size;
-    text->alignment = static_cast<TextAnchor>(alignment);
-    text->fontStyle = bold ? Text::FontStyle::Bold : Text::FontStyle::Normal;
-    text->raycastTarget = false;
-    text->wrap = false;
+    auto make = [&](const std::string& objectName, const Vector2& at, const Vector4& colour) {
+        GameObject* o = GameObject::Create(objectName, transform);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = anchor;
+        rect->pivot = pivot;
+        rect->sizeDelta = Vector2(420, size * 1.4f);
+        rect->anchoredPosition = at;
+        auto* text = o->AddComponent<Text>();
+        text->fontSize = size;
+        text->alignment = static_cast<TextAnchor>(alignment);
+        text->fontStyle = bold ? Text::FontStyle::Bold : Text::FontStyle::Normal;
+        text->raycastTarget = false;
+        text->wrap = false;
+        text->color = colour;
+        return text;
+    };
+    // A soft shadow first, so that the label draws over it: readable over a bright sky or sand.
+    Text* shadow = make(name + "Shadow", position + Vector2(2, -2), Shadow);
+    Text* text = make(name, position, White);
+    shadows.push_back({shadow, text});
     return text;
 }
 
@@ -90,6 +98,13 @@ const std::string& RideHud::CountdownText() const {
 void RideHud::LateUpdate() {
     DashboardDisplay* dash = dashboard.Get();
     if (!dash || !dash->bound) return;
+    UpdateTexts(*dash);
+    for (auto& [shadow, text] : shadows)
+        if (shadow && text) shadow->SetText(text->GetText());
+}
+
+void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
+    DashboardDisplay* dash = &dashboardDisplay;
     const DashboardReadout& r = dash->shown;
     scoreText->SetText(Format("%.0f", std::floor(r.score)));
     distanceText->SetText(Format("%.2f km", r.distance));

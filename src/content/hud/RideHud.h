@@ -5,6 +5,8 @@
 
 #include "platform/engine/Engine.h"
 
+#include <vector>
+
 class DashboardDisplay;
 class Image;
 class Text;
@@ -25,7 +27,10 @@ private:
     Text* Label(const std::string& name, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
                 int size, int alignment, bool bold = false);
 
+    void UpdateTexts(DashboardDisplay& dashboard);
+
     Ref<DashboardDisplay> dashboard;
+    std::vector<std::pair<Ref<Text>, Ref<Text>>> shadows; // each label's shadow, and the label
     Ref<Text> speedText, speedUnit, scoreText, distanceText, coinsText, timeText, comboText, streakText, countdownText,
         livesText;
     Ref<Image> bombBack, bombFill;

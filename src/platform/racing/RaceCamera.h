@@ -7,9 +7,9 @@
 class RaceCamera : public Component {
     PR_COMPONENT(RaceCamera, Component)
 public:
-    float distance = 6.5f;
-    float height = 2.6f;
-    float lookAhead = 6;
+    float distance = 4.6f;
+    float height = 2.0f;
+    float lookAhead = 5;
     float smoothing = 6; // per second
     Ref<GameObject> target; // none: the player's vehicle
 

@@ -23,7 +23,7 @@ public:
                       BlendMode mode = BlendMode::Opaque);
     static std::shared_ptr<Material> Create(std::string name, const Color& color,
                                             BlendMode mode = BlendMode::Opaque);
-    // A see-through copy-able preset: the given colour with its alpha, alpha-blended.
+    // An alpha-blended see-through material: `color`'s alpha says how much shows.
     static std::shared_ptr<Material> CreateTransparent(std::string name, const Color& color);
     // A copy with a new identity (the copy's changes do not reach the original).
     std::shared_ptr<Material> Clone() const;

@@ -156,6 +156,14 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
         EXPECT_EQ(p.At(300, 20), sky) << "the bar is clipped at 200 pixels";
     }
     EXPECT_GE(renderer.Stats().drawCalls, 2);
+
+    // Resolution changes go through Screen and reach the window within a few frames.
+    QualitySettings::SetQualityLevel(2);
+    Screen::SetResolution(1024, 576, false);
+    for (int i = 0; i < 30 && Screen::Width() != 1024; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(Screen::Width(), 1024);
+    EXPECT_EQ(Screen::Height(), 576);
+    EXPECT_EQ(renderer.Stats().renderWidth, 1024);
     if (!std::getenv("PR_KEEP_SCREENSHOTS"))
         for (const Shot& shot : shots)
             std::filesystem::remove(shot.path);

@@ -62,6 +62,15 @@ TEST_F(NullRendererTest, AskingForAWindowWithoutADisplayFallsBackToHeadlessOnce)
     EXPECT_TRUE(capture.ErrorText().empty()) << capture.ErrorText();
 }
 
+TEST_F(NullRendererTest, HeadlessResolutionRequestsSetTheScreenSize) {
+    MakeCamera();
+    Screen::SetResolution(800, 600, false);
+    Frame();
+    EXPECT_EQ(renderer().Stats().renderWidth, 800);
+    EXPECT_EQ(renderer().Stats().renderHeight, 600);
+    EXPECT_NEAR(Camera::Main()->Aspect(), 800.f / 600.f, 1e-5f);
+}
+
 TEST_F(NullRendererTest, ScreenshotsHeadlessAreLoggedAndNothingIsWritten) {
     MakeCamera();
     Frame();

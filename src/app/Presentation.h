@@ -1,0 +1,25 @@
+#pragma once
+// The eyes, ears and hands of a run: the window (or the headless frame buffer), sound and
+// input, set up in the order a frame needs them; and the automation steps that act through
+// them (click, keys, screenshots).
+
+#include <string>
+
+class Engine;
+class ScriptRunner;
+
+struct PresentationOptions {
+    bool windowed = false;
+    int width = 1280;
+    int height = 720;
+};
+
+// Installs input, the renderer and sound into `engine`. Returns whether a window is open: a
+// window was asked for and a display exists (otherwise it says why in the log).
+bool SetUpPresentation(Engine& engine, const PresentationOptions& options);
+// The player closed the window or asked to quit.
+bool PlayerQuit(Engine& engine);
+// Adds click, key, hold and screenshot steps to a script runner.
+void RegisterPresentationSteps(ScriptRunner& runner);
+// Saves the next drawn frame to `path`; false (logged) headless.
+bool TakeScreenshot(Engine& engine, const std::string& path);
