@@ -1,5 +1,7 @@
 #include "content/prefabs/Bike.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
@@ -54,13 +56,25 @@ GameObject* Rider(Transform* parent, const Color& shirt) {
         Draw<SkinnedMeshRenderer>(arm, MeshBuilder::Box({0.09f, 0.09f, 0.32f}, Color::White(), {0, 0, 0.16f}), shirt);
         GameObject* fore = Part(s + "LowerArm", &arm->transform, {0, 0, 0.32f});
         Draw<SkinnedMeshRenderer>(fore, MeshBuilder::Box({0.08f, 0.08f, 0.3f}, Color::White(), {0, 0, 0.15f}), skin);
+        Part(s + "Hand", &fore->transform, {0, 0, 0.3f});
         GameObject* thigh = Part(s + "UpperLeg", &hips->transform, {0.1f * side, -0.05f, 0});
         thigh->transform.SetLocalEulerAngles({-70, 0, 0});
         Draw<SkinnedMeshRenderer>(thigh, MeshBuilder::Box({0.12f, 0.12f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
         GameObject* shin = Part(s + "LowerLeg", &thigh->transform, {0, 0, 0.42f});
         shin->transform.SetLocalEulerAngles({110, 0, 0});
         Draw<SkinnedMeshRenderer>(shin, MeshBuilder::Box({0.1f, 0.1f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
+        GameObject* foot = Part(s + "Foot", &shin->transform, {0, 0, 0.42f});
+        Draw(foot, MeshBuilder::Box({0.1f, 0.08f, 0.2f}, Color::White(), {0, -0.02f, 0.05f}), Color(0.1f, 0.1f, 0.1f));
     }
+    // After a crash the rider tumbles off as one body; while riding it follows the bike.
+    auto* ragdoll = rider->AddComponent<Rigidbody>();
+    ragdoll->mass = 70;
+    ragdoll->isKinematic = true;
+    auto* torso = rider->AddComponent<BoxCollider>();
+    torso->center = {0, 0.3f, 0.1f};
+    torso->size = {0.4f, 0.9f, 0.4f};
+    torso->SetEnabled(false);
+    rider->AddComponent<Animator>()->MapBonesByName();
     rider->AddComponent<Biker>();
     return rider;
 }
@@ -108,6 +122,11 @@ GameObject* BuildBike(const BikeSpec& spec) {
     GameObject* rightGoal = Part("RightFootIK", &root->transform, {0.15f, 0.36f, -0.17f});
 
     GameObject* rider = Rider(&body->transform, spec.frame);
+    auto* biker = rider->GetComponent<Biker>();
+    biker->leftFootIK = leftGoal;
+    biker->rightFootIK = rightGoal;
+    biker->leftHandkIK = Part("LeftGrip", &body->transform, {-0.25f, 0.95f, 0.56f});
+    biker->rightHandkIK = Part("RightGrip", &body->transform, {0.25f, 0.95f, 0.56f});
     if (spec.carriesBomb) {
         GameObject* bomb = Part("Bomb", &body->transform, {0, 0.95f, -0.55f});
         Draw(bomb, MeshBuilder::Sphere(0.16f, 12, 8), Color(0.12f, 0.12f, 0.12f));

@@ -53,7 +53,9 @@ void PalmTrees(Transform* piece, int index) {
         crown->transform.SetLocalPosition({0, 3.2f, 0});
         crown->AddComponent<MeshRenderer>(MeshBuilder::Cone(2.2f, 1.4f, 8), Material::Create("leaves", Color(0.15f, 0.6f, 0.25f)));
     }
-    Solid("Sea", piece, {-60, -0.4f, 0}, {60, 0.1f, PieceLength}, Color(0.1f, 0.45f, 0.75f));
+    // The sea beyond the beaches on both sides.
+    for (float side : {-1.f, 1.f})
+        Solid("Sea", piece, {side * 70, -0.01f, 0}, {80, 0.02f, PieceLength}, Color(0.1f, 0.45f, 0.75f));
 }
 
 void Buildings(Transform* piece, int index) {
