@@ -11,3 +11,11 @@ for b in build/bench/bench/pr_bench_*; do
     echo "== $(basename "$b")"
     "$b" --benchmark_min_time=0.2 "$@"
 done
+
+# The ride in a real window under Xvfb (Mesa's software rasteriser): median frame rate, time
+# from process start to the first frame, and resident memory after 15 s of riding.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target pedal-rush
+echo "== windowed ride, 1280x720 under Xvfb"
+xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush --scene city --autoplay --seconds 15 \
+    --frame-stats --data-dir "$(mktemp -d)" 2>/dev/null | tail -n 1

@@ -9,13 +9,64 @@
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
+
+// Frame rate, time to the first frame and resident memory, for the benchmarks.
+struct FrameStats {
+    std::vector<float> frameSeconds;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double firstFrameAt = -1; // seconds since the process started
+
+    void FrameDone() {
+        auto now = std::chrono::steady_clock::now();
+        if (firstFrameAt < 0) firstFrameAt = SecondsSinceStart();
+        else frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    static double SecondsSinceStart() {
+        // The process's start time from /proc, so that loading the program counts too.
+        std::ifstream stat("/proc/self/stat");
+        std::string all((std::istreambuf_iterator<char>(stat)), {});
+        size_t close = all.rfind(')');
+        std::istringstream rest(close == std::string::npos ? "" : all.substr(close + 2));
+        std::string field;
+        for (int i = 0; i < 19 && rest >> field; ++i) {}
+        unsigned long long startTicks = 0;
+        rest >> startTicks;
+        std::ifstream up("/proc/uptime");
+        double uptime = 0;
+        up >> uptime;
+        return uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK));
+    }
+    static long ResidentKiB() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        return -1;
+    }
+    std::string Json(bool windowed) const {
+        std::vector<float> sorted = frameSeconds;
+        std::sort(sorted.begin(), sorted.end());
+        double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        std::ostringstream out;
+        out << "{\"windowed\":" << (windowed ? "true" : "false") << ",\"frames\":" << frameSeconds.size() + 1
+            << ",\"median_fps\":" << (median > 0 ? 1.0 / median : 0) << ",\"first_frame_s\":" << firstFrameAt
+            << ",\"rss_mib\":" << ResidentKiB() / 1024.0 << "}";
+        return out.str();
+    }
+};
 void OnSignal(int) { interrupted = 1; }
 } // namespace
 
@@ -39,6 +90,7 @@ int RunGame(const RunOptions& options) {
     engine.random.Seed(options.seed);
     PresentationOptions look;
     look.windowed = !options.headless;
+    look.vsync = !options.frameStats;
     bool windowed = SetUpPresentation(engine, look);
     Application::SetHeadless(!windowed);
     Content::Register(engine);
@@ -72,6 +124,7 @@ int RunGame(const RunOptions& options) {
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
     auto lastFrame = std::chrono::steady_clock::now();
+    FrameStats stats;
     for (;;) {
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
@@ -106,6 +159,7 @@ int RunGame(const RunOptions& options) {
         } else {
             engine.Step(dt);
         }
+        stats.FrameDone();
     }
     if (!options.screenshot.empty() && exitCode == 0) {
         if (TakeScreenshot(engine, options.screenshot)) {
@@ -117,6 +171,7 @@ int RunGame(const RunOptions& options) {
         }
     }
     if (autopilot) std::cout << autopilot->Summary(endedBy) << std::endl;
+    if (options.frameStats) std::cout << stats.Json(windowed) << std::endl;
     PreferenceStore::SetCurrent(nullptr);
     return exitCode;
 }

@@ -21,7 +21,7 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
         r.windowed = true;
         r.width = options.width;
         r.height = options.height;
-        r.vsync = true;
+        r.vsync = options.vsync;
         windowed = renderer->Open(r);
     }
     engine.InstallSystem(std::move(renderer));

@@ -12,6 +12,7 @@ struct PresentationOptions {
     bool windowed = false;
     int width = 1280;
     int height = 720;
+    bool vsync = true;
 };
 
 // Installs input, the renderer and sound into `engine`. Returns whether a window is open: a

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "start in this scene instead of the first one");
     cli.add_option("--script", options.script, "run an automation script (see the README)");
     cli.add_option("--screenshot", options.screenshot, "save the last frame of the run as a PNG (needs a display, e.g. xvfb-run)");
+    cli.add_flag("--frame-stats", options.frameStats,
+                 "print one JSON line with the median frame rate, the time to the first frame and the memory in use");
     cli.add_flag("--autoplay", options.autoplay,
                  "ride with a simple autopilot until the ride ends or --seconds runs out, then print one JSON line");
     cli.footer(ScriptUsage());
