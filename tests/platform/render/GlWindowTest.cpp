@@ -1,6 +1,6 @@
 // The one test that opens a real window: a red box under a sky with an overlay bar, read back
-// as a PNG. Without a display it runs itself again under xvfb-run (Mesa's software
-// rasteriser); without Xvfb it is skipped.
+// as a PNG. It runs itself again under xvfb-run (Mesa's software rasteriser); without Xvfb it
+// uses the desktop's display, and without either it is skipped.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
@@ -23,6 +23,10 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" void __lsan_disable();
+#endif
 
 namespace {
 
@@ -48,8 +52,6 @@ bool Load(const std::string& path, Picture& out) {
 
 // Runs this one test again under a virtual X server and reports what it did.
 void RunUnderXvfb() {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no display and xvfb-run is not installed (apt-get install xvfb xauth)";
     char self[4096] = {};
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
@@ -73,11 +75,23 @@ void RunUnderXvfb() {
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
 TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
-    if (!std::getenv("DISPLAY")) {
-        if (std::getenv(UnderXvfb)) FAIL() << "xvfb-run gave no DISPLAY";
-        RunUnderXvfb();
-        return;
+    // Under Xvfb wherever it is installed, so that the picture is Mesa's on every machine.
+    if (!std::getenv(UnderXvfb)) {
+        if (HaveXvfb()) {
+            RunUnderXvfb();
+            return;
+        }
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display and xvfb-run is not installed (apt-get install xvfb xauth)";
+#ifdef __SANITIZE_ADDRESS__
+        // The desktop's GL driver keeps allocations to the end on purpose.
+        __lsan_disable();
+#endif
     }
     Screen::SetResolutionHandler(nullptr);
     QualitySettings::SetQualityLevel(2);
@@ -160,7 +174,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
     // Resolution changes go through Screen and reach the window within a few frames.
     QualitySettings::SetQualityLevel(2);
     Screen::SetResolution(1024, 576, false);
-    for (int i = 0; i < 30 && Screen::Width() != 1024; ++i) engine.Step(1.f / 60);
+    for (int i = 0; i < 30 && Screen::Width() != 1024; ++i)
+        engine.Step(1.f / 60);
     EXPECT_EQ(Screen::Width(), 1024);
     EXPECT_EQ(Screen::Height(), 576);
     EXPECT_EQ(renderer.Stats().renderWidth, 1024);
