@@ -9,8 +9,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target pedal-rush
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec ./build/release/pedal-rush "$@"
+    exec ./build/release/pedal-rush --scene city "$@"
 else
-    echo "play: no display found, running headless for 60 seconds"
-    exec ./build/release/pedal-rush --headless --seconds 60 "$@"
+    echo "play: no display found: the autopilot rides the city headless for 60 seconds"
+    exec ./build/release/pedal-rush --headless --scene city --autoplay --seconds 60 "$@"
 fi
