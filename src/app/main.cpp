@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     RunOptions options;
     CLI::App cli{"Pedal Rush: ride a pedal bike down an endless highway.", "pedal-rush"};
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast); // a later flag wins
     cli.set_version_flag("--version", std::string("pedal-rush ") + PR_VERSION);
     cli.add_flag("--headless", options.headless, "run without a window or sound, with a fixed frame time, as fast as possible");
     cli.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
