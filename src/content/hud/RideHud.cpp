@@ -53,19 +53,22 @@ void RideHud::Awake() {
     constexpr int Left = static_cast<int>(TextAnchor::UpperLeft), Right = static_cast<int>(TextAnchor::UpperRight),
                   Centre = static_cast<int>(TextAnchor::MiddleCenter), LowRight = static_cast<int>(TextAnchor::LowerRight),
                   Top = static_cast<int>(TextAnchor::UpperCenter);
-    scoreText = Label("Score", {0, 1}, {0, 1}, {24, -18}, 34, Left, true);
+    scoreText = Label("Score", {0, 1}, {0, 1}, {24, -18}, 32, Left, true);
     distanceText = Label("Distance", {0, 1}, {0, 1}, {24, -66}, 24, Left);
     livesText = Label("Lives", {0, 1}, {0, 1}, {24, -100}, 24, Left);
-    coinsText = Label("Coins", {1, 1}, {1, 1}, {-24, -18}, 30, Right, true);
+    coinsText = Label("Coins", {1, 1}, {1, 1}, {-24, -18}, 32, Right, true);
     coinsText->color = Gold;
-    timeText = Label("TimeLeft", {0.5f, 1}, {0.5f, 1}, {0, -18}, 40, Top, true);
-    comboText = Label("Combo", {0.5f, 1}, {0.5f, 1}, {0, -74}, 28, Top, true);
+    timeText = Label("TimeLeft", {0.5f, 1}, {0.5f, 1}, {0, -18}, 32, Top, true);
+    comboText = Label("Combo", {0.5f, 1}, {0.5f, 1}, {0, -64}, 32, Top, true);
     comboText->color = Gold;
-    streakText = Label("Streak", {0.5f, 0}, {0.5f, 0}, {0, 30}, 26, Top, true);
+    streakText = Label("Streak", {0.5f, 0}, {0.5f, 0}, {0, 30}, 32, Top, true);
     speedText = Label("Speed", {1, 0}, {1, 0}, {-24, 46}, 64, LowRight, true);
-    speedUnit = Label("SpeedUnit", {1, 0}, {1, 0}, {-28, 18}, 22, LowRight);
+    speedUnit = Label("SpeedUnit", {1, 0}, {1, 0}, {-28, 18}, 24, LowRight);
     speedUnit->SetText("km/h");
-    countdownText = Label("Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, 120, Centre, true);
+    countdownText = Label("Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, 64, Centre, true);
+    // Drawn from the speed's glyphs, scaled up: every text size has a glyph atlas of its own.
+    countdownText->transform->SetLocalScale({1.8f, 1.8f, 1});
+    shadows.back().first->transform->SetLocalScale({1.8f, 1.8f, 1});
 
     // The bomb gauge: a dark bar with a fill that empties to the left.
     GameObject* back = GameObject::Create("BombGauge", transform);
