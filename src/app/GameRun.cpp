@@ -164,7 +164,6 @@ int RunGame(const RunOptions& options) {
     if (!options.screenshot.empty() && exitCode == 0) {
         if (TakeScreenshot(engine, options.screenshot)) {
             engine.Step(windowed ? 1.f / 60 : dt); // the picture is written once this frame is drawn
-            Log::Plain("screenshot saved to ", options.screenshot);
         } else {
             std::cerr << "pedal-rush: no screenshot: there is no window (run with a display, e.g. under xvfb-run)\n";
             exitCode = 1;
