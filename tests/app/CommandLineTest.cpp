@@ -98,11 +98,16 @@ TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
 }
 
 TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
-    std::string script = Script("frames 30\ndump scene\n");
-    Outcome a = RunGame("--headless --seed 7 " + Data() + " " + script);
-    Outcome b = RunGame("--headless --seed 7 " + Data() + " " + script);
+    // Ten seconds of autopiloted riding on Bullet, then every object's place.
+    std::string args = "--headless --seed 7 --scene city --autoplay " + Data() + " " + Script("frames 600\ndump scene\n");
+    Outcome a = RunGame(args);
+    Outcome b = RunGame(args);
     ASSERT_EQ(a.exitCode, 0) << a.output;
-    auto json = [](const std::string& s) { return s.substr(s.find("{\"objects\"")); };
+    auto json = [](const std::string& s) {
+        size_t start = s.find("{\"objects\"");
+        return start == std::string::npos ? std::string() : s.substr(start, s.find('\n', start) - start);
+    };
+    EXPECT_NE(json(a.output).find("\"name\":\"Bike_Town\""), std::string::npos);
     EXPECT_EQ(json(a.output), json(b.output));
 }
 
