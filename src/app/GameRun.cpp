@@ -120,42 +120,39 @@ int RunGame(const RunOptions& options) {
         engine.DontDestroyOnLoad(driver);
         autopilot = driver->AddComponent<Autopilot>();
     }
-    std::string endedBy = "seconds";
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
-    auto lastFrame = std::chrono::steady_clock::now();
     FrameStats stats;
-    for (;;) {
+    // Why the run ends, or empty while it goes on.
+    auto stopReason = [&]() -> std::string {
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
             if (s == ScriptRunner::Status::Failed) {
                 std::cerr << "pedal-rush: script failed at " << runner->Error() << "\n";
                 exitCode = 1;
-                break;
+                return "script-failed";
             }
-            if (s == ScriptRunner::Status::Done) break;
+            if (s == ScriptRunner::Status::Done) return "script";
         }
-        if (autopilot && autopilot->Finished()) break;
-        if (options.frames >= 0 && engine.time.frameCount >= options.frames) {
-            endedBy = "frames";
-            break;
-        }
-        if (PlayerQuit(engine)) break;
-        if (options.seconds >= 0 && engine.time.unscaledTime + 1e-9 >= options.seconds) break;
+        if (autopilot && autopilot->Finished()) return "ride";
+        if (options.frames >= 0 && engine.time.frameCount >= options.frames) return "frames";
+        if (options.seconds >= 0 && engine.time.unscaledTime + 1e-9 >= options.seconds) return "seconds";
+        if (PlayerQuit(engine)) return "quit";
         if (Application::QuitRequested()) {
             exitCode = Application::ExitCode();
-            break;
+            return "quit";
         }
-        if (interrupted) {
-            endedBy = "interrupted";
-            break;
-        }
+        if (interrupted) return "interrupted";
+        return {};
+    };
+    std::string endedBy;
+    auto lastFrame = std::chrono::steady_clock::now();
+    while ((endedBy = stopReason()).empty()) {
         if (windowed) {
             // A window runs on the clock; headless runs use the fixed frame time.
             auto now = std::chrono::steady_clock::now();
-            float real = std::chrono::duration<float>(now - lastFrame).count();
+            engine.Step(std::chrono::duration<float>(now - lastFrame).count());
             lastFrame = now;
-            engine.Step(real);
         } else {
             engine.Step(dt);
         }
