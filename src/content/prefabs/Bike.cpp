@@ -1,6 +1,9 @@
 #include "content/prefabs/Bike.h"
 
+#include "content/audio/GameClips.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSourceFactory.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -170,6 +173,13 @@ GameObject* BuildBike(const BikeSpec& spec) {
     vehicle->FrontRightWheelCollider = wheels[1];
     vehicle->RearLeftWheelCollider = wheels[2];
     vehicle->RearRightWheelCollider = wheels[3];
+    AudioSourceOptions rolling;
+    rolling.name = "Rolling Sound";
+    rolling.clip = GameClips::Get("engine_loop");
+    rolling.volume = 0.12f;
+    rolling.loop = true;
+    rolling.playNow = true;
+    vehicle->engineSound = AudioSourceFactory::Create(root, rolling);
     return root;
 }
 

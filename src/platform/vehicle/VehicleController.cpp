@@ -1,5 +1,6 @@
 #include "platform/vehicle/VehicleController.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
@@ -160,6 +161,11 @@ void VehicleController::Update() {
     if (GameObject* b = body.Get()) {
         Vector3 e = b->transform.LocalEulerAngles();
         b->transform.SetLocalEulerAngles(Vector3(e.x, e.y, leanNow));
+    }
+    if (AudioSource* sound = engineSound.Get()) {
+        float share = Math::Clamp01(speed / std::max(1.f, maxspeed));
+        sound->volume = engineRunning ? 0.12f + 0.45f * share : 0.f;
+        sound->pitch = 0.7f + 0.9f * share;
     }
     if (ParticleSystem* flame = nitroEffect.Get()) {
         if (nitro && !flame->IsPlaying()) flame->Play();

@@ -14,6 +14,7 @@ class Rigidbody;
 class WheelCollider;
 class ParticleSystem;
 class VehicleLight;
+class AudioSource;
 
 struct VehicleInputs {
     float throttle = 0; // 0..1
@@ -53,6 +54,8 @@ public:
     Ref<GameObject> body;
     Ref<GameObject> biker;
     Ref<ParticleSystem> nitroEffect;
+    // The rolling sound: louder and higher as the bike goes faster (set by the template).
+    Ref<AudioSource> engineSound;
 
     // When set, these inputs drive the vehicle instead of the player's controls (autopilot).
     bool externalInput = false;
