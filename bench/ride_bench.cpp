@@ -2,6 +2,7 @@
 
 #include "content/Autopilot.h"
 #include "content/Content.h"
+#include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@ void BM_CityRideHeadless(benchmark::State& state) {
     auto prefs = PreferenceStore::OpenInMemory();
     PreferenceStore::SetCurrent(prefs.get());
     Engine engine;
+    // As a headless run sets it up: injected input only, no window.
+    engine.InstallSystem(std::make_unique<Input>(Input::Devices::None));
     Content::Register(engine);
     engine.LoadSceneNow("city");
     GameObject* driver = engine.CreateObject("Autopilot");

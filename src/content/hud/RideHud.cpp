@@ -89,9 +89,14 @@ void RideHud::Awake() {
 
 void RideHud::OnEnable() {
     spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add([this](KQ_PlayerHandler*) { countdownStart = Time::GameTime(); });
+    if (DashboardDisplay* dash = dashboard.Get())
+        refreshedId = dash->refreshed.Add([this](const DashboardReadout&) { refreshDue = true; });
 }
 
-void RideHud::OnDisable() { KQ_PlayerHandler::OnPlayerSpawned.Remove(spawnedId); }
+void RideHud::OnDisable() {
+    KQ_PlayerHandler::OnPlayerSpawned.Remove(spawnedId);
+    if (DashboardDisplay* dash = dashboard.Get()) dash->refreshed.Remove(refreshedId);
+}
 
 const std::string& RideHud::CountdownText() const {
     static const std::string none;
@@ -99,11 +104,14 @@ const std::string& RideHud::CountdownText() const {
 }
 
 void RideHud::LateUpdate() {
+    // The readout changes with the dashboard's refresh (every 0.04 s); the countdown and GO!
+    // need the frame.
     DashboardDisplay* dash = dashboard.Get();
     if (!dash || !dash->bound) return;
-    UpdateTexts(*dash);
+    if (refreshDue || !countdownText->GetText().empty() || countdownStart >= 0) UpdateTexts(*dash);
+    refreshDue = false;
     for (auto& [shadow, text] : shadows)
-        if (shadow && text) shadow->SetText(text->GetText());
+        if (shadow && text && shadow->GetText() != text->GetText()) shadow->SetText(text->GetText());
 }
 
 void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
@@ -137,6 +145,7 @@ void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
     } else if (started) {
         if (goShownAt < 0) goShownAt = Time::GameTime();
         if (Time::GameTime() - goShownAt < 0.8) shown = "GO!";
+        else countdownStart = -1; // over: the readout alone drives the texts now
     }
     countdownText->SetText(shown);
 }

@@ -37,4 +37,6 @@ private:
     double countdownStart = -1;
     double goShownAt = -1;
     int spawnedId = 0;
+    int refreshedId = 0;
+    bool refreshDue = true;
 };

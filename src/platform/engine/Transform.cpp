@@ -28,13 +28,22 @@ void Transform::SetLocalScale(const Vector3& s) {
 Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(localRotation); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Math::Euler(d)); }
 
-const Matrix4& Transform::LocalToWorld() const {
-    if (dirty) {
-        Matrix4 local = glm::translate(Matrix4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                        glm::scale(Matrix4(1.f), localScale);
-        world = parent ? parent->LocalToWorld() * local : local;
-        dirty = false;
+// The world matrix and rotation are worked out together, once per change.
+void Transform::UpdateWorld() const {
+    Matrix4 local = glm::translate(Matrix4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+                    glm::scale(Matrix4(1.f), localScale);
+    if (parent) {
+        world = parent->LocalToWorld() * local;
+        worldRotation = glm::normalize(parent->Rotation() * localRotation);
+    } else {
+        world = local;
+        worldRotation = localRotation;
     }
+    dirty = false;
+}
+
+const Matrix4& Transform::LocalToWorld() const {
+    if (dirty) UpdateWorld();
     return world;
 }
 
@@ -43,7 +52,8 @@ Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
 
 Quaternion Transform::Rotation() const {
-    return parent ? glm::normalize(parent->Rotation() * localRotation) : localRotation;
+    if (dirty) UpdateWorld();
+    return worldRotation;
 }
 
 Vector3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }

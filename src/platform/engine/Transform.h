@@ -74,6 +74,7 @@ public:
 private:
     friend class Engine;
     void MarkDirty();
+    void UpdateWorld() const;
 
     Vector3 localPosition{0.f};
     Quaternion localRotation{1.f, 0.f, 0.f, 0.f};
@@ -81,6 +82,7 @@ private:
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     mutable Matrix4 world{1.f};
+    mutable Quaternion worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty = true;
     uint64_t version = 1;
 };

@@ -40,12 +40,58 @@ bool GlBackend::BuildLit(LitProgram& l, const ShaderSource& source, std::string&
     return true;
 }
 
+GlBackend::LitProgram* GlBackend::TexturedProgram() {
+    if (litTexturedBuild == Build::NotTried) {
+        std::string why;
+        litTexturedBuild = BuildLit(litTextured, GlShaders::LitTextured(), why) ? Build::Done : Build::Failed;
+        if (litTexturedBuild == Build::Failed) Log::Error("render: ", why, "; textured meshes are not drawn");
+    }
+    return litTexturedBuild == Build::Done ? &litTextured : nullptr;
+}
+
+bool GlBackend::BillboardReady() {
+    if (billboardBuild == Build::NotTried) {
+        std::string why;
+        billboardBuild = billboard.Build(GlShaders::Billboard(), why) ? Build::Done : Build::Failed;
+        if (billboardBuild == Build::Failed) {
+            Log::Error("render: ", why, "; glows and particles are not drawn");
+            return false;
+        }
+        billboardUniform = {billboard.Uniform("uViewProjection"), billboard.Uniform("uViewDepth"),
+                            billboard.Uniform("uFog")};
+        // Billboards: a vertex buffer refilled every frame over a fixed quad index pattern.
+        glGenVertexArrays(1, &billboardVao);
+        glGenBuffers(1, &billboardVbo);
+        glGenBuffers(1, &billboardIbo);
+        glBindVertexArray(billboardVao);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+        const GLsizei bStride = sizeof(BillboardVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride,
+                              reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride,
+                              reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride,
+                              reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+        std::vector<uint32_t> quadIndices;
+        quadIndices.reserve(FrameBuilder::MaxBillboardQuads * 6);
+        for (uint32_t q = 0; q < FrameBuilder::MaxBillboardQuads; ++q)
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                quadIndices.push_back(q * 4 + i);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
+                     quadIndices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    }
+    return billboardBuild == Build::Done;
+}
+
 bool GlBackend::Init(std::string& why) {
-    if (!BuildLit(lit, GlShaders::Lit(), why) || !BuildLit(litTextured, GlShaders::LitTextured(), why) ||
-        !billboard.Build(GlShaders::Billboard(), why) || !overlay.Build(GlShaders::Overlay(), why))
-        return false;
-    billboardUniform = {billboard.Uniform("uViewProjection"), billboard.Uniform("uViewDepth"),
-                        billboard.Uniform("uFog")};
+    // The plain lit program and the overlay's are built now, so that a driver that cannot run
+    // them leaves the game headless instead of blank.
+    if (!BuildLit(lit, GlShaders::Lit(), why) || !overlay.Build(GlShaders::Overlay(), why)) return false;
     overlayUniform = {overlay.Uniform("uScreenSize"), overlay.Uniform("uTexture")};
 
     glGenSamplers(4, samplers);
@@ -62,31 +108,6 @@ bool GlBackend::Init(std::string& why) {
         }
 
     glGenBuffers(1, &instanceBuffer);
-
-    // Billboards: a vertex buffer refilled every frame over a fixed quad index pattern.
-    glGenVertexArrays(1, &billboardVao);
-    glGenBuffers(1, &billboardVbo);
-    glGenBuffers(1, &billboardIbo);
-    glBindVertexArray(billboardVao);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-    const GLsizei bStride = sizeof(BillboardVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride,
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride,
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride,
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
-    std::vector<uint32_t> quadIndices;
-    quadIndices.reserve(FrameBuilder::MaxBillboardQuads * 6);
-    for (uint32_t q = 0; q < FrameBuilder::MaxBillboardQuads; ++q)
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-            quadIndices.push_back(q * 4 + i);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint32_t)),
-                 quadIndices.data(), GL_STATIC_DRAW);
 
     glGenVertexArrays(1, &overlayVao);
     glGenBuffers(1, &overlayVbo);
@@ -181,8 +202,9 @@ void GlBackend::DrawFrame(const RenderFrame& frame) {
 
     Upload(instanceBuffer, instanceCapacity, frame.instances.data(), frame.instances.size() * sizeof(Matrix4),
            GL_ARRAY_BUFFER);
-    Upload(billboardVbo, billboardCapacity, frame.billboards.data(),
-           frame.billboards.size() * sizeof(BillboardVertex), GL_ARRAY_BUFFER);
+    if (!frame.billboards.empty() && BillboardReady())
+        Upload(billboardVbo, billboardCapacity, frame.billboards.data(),
+               frame.billboards.size() * sizeof(BillboardVertex), GL_ARRAY_BUFFER);
 
     if (frame.passes.empty()) {
         glViewport(0, 0, sceneW, sceneH);
@@ -243,8 +265,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
     }
     glDisable(GL_SCISSOR_TEST);
 
-    SetPassUniforms(litTextured, frame, pass);
-    SetPassUniforms(lit, frame, pass);
+    ++passesDrawn; // the programs take this pass's uniforms when first used in it
     glActiveTexture(GL_TEXTURE0);
     boundTexture = 0;
     boundSampler = 0;
@@ -255,13 +276,13 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // front faces wind outward in a left-handed view
     glDisable(GL_BLEND);
-    DrawBatches(frame, pass.firstBatch, pass.opaqueBatchCount, false);
+    DrawBatches(frame, pass, pass.firstBatch, pass.opaqueBatchCount, false);
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    DrawBatches(frame, pass.firstBatch + pass.opaqueBatchCount, pass.transparentBatchCount, true);
+    DrawBatches(frame, pass, pass.firstBatch + pass.opaqueBatchCount, pass.transparentBatchCount, true);
 
-    if (pass.billboardQuadCount > 0) {
+    if (pass.billboardQuadCount > 0 && BillboardReady()) {
         billboard.Use();
         glUniformMatrix4fv(billboardUniform.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniform4fv(billboardUniform.viewDepth, 1, glm::value_ptr(pass.viewDepth));
@@ -281,8 +302,9 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
 
 // ---- batches ------------------------------------------------------------------------------------
 
-void GlBackend::SetPassUniforms(const LitProgram& l, const RenderFrame& frame, const CameraPass& pass) {
+void GlBackend::SetPassUniforms(LitProgram& l, const RenderFrame& frame, const CameraPass& pass) {
     const SceneLighting& light = frame.lighting;
+    l.uniformsPass = passesDrawn;
     l.program.Use();
     glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
     glUniform4fv(l.viewDepth, 1, glm::value_ptr(pass.viewDepth));
@@ -297,8 +319,10 @@ void GlBackend::SetPassUniforms(const LitProgram& l, const RenderFrame& frame, c
 
 void GlBackend::BindTexture(const std::shared_ptr<Texture>& texture, bool repeat) {
     const std::shared_ptr<Texture>& t = texture ? texture : Texture::White();
-    GLuint handle = textures.Prepare(t);
-    if (!handle) handle = textures.Prepare(Texture::White());
+    // Only the scenery's sampler reads smaller levels (see Init).
+    bool mipmapped = repeat && t->filterLinear;
+    GLuint handle = textures.Prepare(t, mipmapped);
+    if (!handle) handle = textures.Prepare(Texture::White(), mipmapped);
     GLuint sampler = samplers[(repeat ? 2 : 0) + (t->filterLinear ? 1 : 0)];
     if (handle != boundTexture) {
         glBindTexture(GL_TEXTURE_2D, handle);
@@ -310,20 +334,25 @@ void GlBackend::BindTexture(const std::shared_ptr<Texture>& texture, bool repeat
     }
 }
 
-void GlBackend::DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t count, bool blended) {
+void GlBackend::DrawBatches(const RenderFrame& frame, const CameraPass& pass, uint32_t first, uint32_t count,
+                            bool blended) {
     const Material* current = nullptr;
-    const LitProgram* program = nullptr;
+    LitProgram* program = nullptr;
+    bool drawable = false; // the current material's program could be built
     BlendMode blend = BlendMode::Opaque;
     for (uint32_t i = first; i < first + count; ++i) {
         const DrawBatch& b = frame.batches[i];
         GLuint vao = meshes.Prepare(*b.mesh, instanceBuffer);
         if (!vao) continue;
-        glBindVertexArray(vao);
-        GlMeshCache::BindInstances(instanceBuffer, b.firstInstance);
         if (b.material != current) {
             current = b.material;
-            const LitProgram* wanted = current->GetTexture() ? &litTextured : &lit;
-            if (wanted != program) {
+            LitProgram* wanted = current->GetTexture() ? TexturedProgram() : &lit;
+            drawable = wanted != nullptr;
+            if (!drawable) continue;
+            if (wanted->uniformsPass != passesDrawn) {
+                SetPassUniforms(*wanted, frame, pass); // also makes it current
+                program = wanted;
+            } else if (wanted != program) {
                 program = wanted;
                 program->program.Use();
             }
@@ -352,6 +381,9 @@ void GlBackend::DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t c
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
+        if (!drawable) continue;
+        glBindVertexArray(vao);
+        GlMeshCache::BindInstances(instanceBuffer, b.firstInstance);
         glDrawElementsInstanced(
             GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<size_t>(b.range.firstIndex) * sizeof(uint32_t)),

@@ -38,16 +38,25 @@ private:
         GlProgram program;
         int viewProjection = -1, viewDepth = -1, material = -1, towardLight = -1, lightColor = -1,
             ambient = -1, fog = -1, fogColor = -1, texture = -1;
+        long uniformsPass = -1; // the pass whose view and light it holds
     };
+    enum class Build { NotTried, Done, Failed };
     bool BuildLit(LitProgram& lit, const ShaderSource& source, std::string& why);
-    void SetPassUniforms(const LitProgram& lit, const RenderFrame& frame, const CameraPass& pass);
-    void DrawBatches(const RenderFrame& frame, uint32_t first, uint32_t count, bool blended);
+    // The textured and the billboard programs are built when first drawn with: many scenes use
+    // neither, and every program costs the driver memory. None when that fails (logged once).
+    LitProgram* TexturedProgram();
+    bool BillboardReady();
+    void SetPassUniforms(LitProgram& lit, const RenderFrame& frame, const CameraPass& pass);
+    void DrawBatches(const RenderFrame& frame, const CameraPass& pass, uint32_t first, uint32_t count,
+                     bool blended);
     void DrawOverlay(const RenderFrame& frame);
     void BindTexture(const std::shared_ptr<Texture>& texture, bool repeat);
 
     std::unique_ptr<GlWindow> window;
     LitProgram lit, litTextured;
     GlProgram billboard, overlay;
+    Build litTexturedBuild = Build::NotTried, billboardBuild = Build::NotTried;
+    long passesDrawn = 0;
     struct {
         int viewProjection, viewDepth, fog;
     } billboardUniform{};

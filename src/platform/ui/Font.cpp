@@ -16,7 +16,12 @@ float Font::Advance(uint32_t codepoint, float pixelSize) {
 }
 
 float Font::Kerning(uint32_t left, uint32_t right, float pixelSize) const {
-    return rasterizer->Kerning(left, right, pixelSize);
+    // Kerning scales with the size; looking a pair up in the font is slow, so each pair is
+    // asked once, at one pixel per em.
+    uint64_t pair = (static_cast<uint64_t>(left) << 32) | right;
+    auto it = unitKerning.find(pair);
+    if (it == unitKerning.end()) it = unitKerning.emplace(pair, rasterizer->Kerning(left, right, 1.f)).first;
+    return it->second * pixelSize;
 }
 
 FontMetrics Font::Metrics(float pixelSize) const {

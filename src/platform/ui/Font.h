@@ -34,5 +34,6 @@ private:
     bool builtin;
     FontMetrics unitMetrics;
     std::unordered_map<uint32_t, float> unitAdvances; // at one pixel per em
+    mutable std::unordered_map<uint64_t, float> unitKerning; // pairs, at one pixel per em
     std::map<int, std::unique_ptr<GlyphAtlas>> atlases;
 };

@@ -11,10 +11,9 @@ GlyphAtlas::GlyphAtlas(const GlyphRasterizer& r, int size, std::string n)
     int side = 128;
     while (side < 1024 && side < size * 16)
         side *= 2;
-    texture = std::make_shared<Texture>(side, side / 2, name);
+    texture = std::make_shared<Texture>(side, side / 2, name, TextureFormat::Alpha8);
     std::vector<uint8_t>& px = texture->MutablePixels();
-    for (size_t i = 3; i < px.size(); i += 4)
-        px[i] = 0;
+    std::fill(px.begin(), px.end(), uint8_t{0});
     texture->MarkChanged();
 }
 
@@ -42,13 +41,12 @@ bool GlyphAtlas::Add(uint32_t codepoint, Glyph& out) {
     out.atlasX = x;
     out.atlasY = y;
     std::vector<uint8_t>& px = texture->MutablePixels();
-    for (int row = 0; row < scratch.height; ++row)
-        for (int col = 0; col < scratch.width; ++col) {
-            size_t at = (static_cast<size_t>(y + row) * static_cast<size_t>(texture->Width()) +
-                         static_cast<size_t>(x + col)) *
-                        4;
-            px[at + 3] = scratch.coverage[static_cast<size_t>(row * scratch.width + col)];
-        }
+    const uint8_t* from = scratch.coverage.data();
+    for (int row = 0; row < scratch.height; ++row, from += scratch.width)
+        std::copy_n(from, scratch.width,
+                    px.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + row) *
+                                                                 static_cast<size_t>(texture->Width()) +
+                                                             static_cast<size_t>(x)));
     texture->MarkChanged();
     return true;
 }
@@ -74,11 +72,10 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
             return false;
         }
         // A taller copy: what is already in the overlay keeps the old texture.
-        std::vector<uint8_t> grown(static_cast<size_t>(side) * static_cast<size_t>(height) * 4, 255);
-        for (size_t i = 3; i < grown.size(); i += 4)
-            grown[i] = 0;
+        // Rows are as wide as before, so the old picture is the top of the new one.
+        std::vector<uint8_t> grown(static_cast<size_t>(side) * static_cast<size_t>(height), 0);
         std::copy(texture->Pixels().begin(), texture->Pixels().end(), grown.begin());
-        auto taller = std::make_shared<Texture>(side, height, name);
+        auto taller = std::make_shared<Texture>(side, height, name, TextureFormat::Alpha8);
         taller->SetPixels(side, height, std::move(grown));
         texture = std::move(taller);
     }

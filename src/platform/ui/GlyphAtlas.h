@@ -1,8 +1,8 @@
 #pragma once
-// The glyphs of one typeface at one pixel size, packed in rows into one texture (white, with
-// the coverage in alpha). Glyphs are added as texts first use them. When the texture is full
-// a taller copy replaces it, so quads already handed to the overlay keep their texture.
-// Pen advances are not here: Font gives them without drawing anything.
+// The glyphs of one typeface at one pixel size, packed in rows into one Alpha8 texture (the
+// coverage, drawn as white with that alpha). Glyphs are added as texts first use them. When the texture is
+// full a taller copy replaces it, so quads already handed to the overlay keep their texture. Pen advances are
+// not here: Font gives them without drawing anything.
 
 #include "platform/render/Texture.h"
 #include "platform/ui/GlyphRasterizer.h"

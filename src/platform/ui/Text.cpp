@@ -76,7 +76,18 @@ int Text::FitSize(const UiPlacement& placement) {
 void Text::Populate(OverlayList& list, const UiPlacement& placement) {
     shownFontSize = bestFit ? FitSize(placement) : fontSize;
     if (text.empty()) return;
-    layout.Build(text, GetFont(), SettingsFor(placement, shownFontSize));
+    // Most texts change rarely: lay out again only when the text, its placement or its glyph
+    // atlas changed.
+    TextLayout::Settings settings = SettingsFor(placement, shownFontSize);
+    Font& font = GetFont();
+    const auto& atlas = font.AtlasFor(settings.pixelSize).GetTexture();
+    bool same = builtFor.valid && builtFor.text == text && builtFor.font == &font && builtFor.atlas == atlas.get() &&
+                builtFor.atlasVersion == atlas->Version() && builtFor.settings == settings;
+    if (!same) {
+        layout.Build(text, font, settings);
+        const auto& after = font.AtlasFor(settings.pixelSize).GetTexture(); // building may add glyphs
+        builtFor = {true, text, &font, after.get(), after->Version(), settings};
+    }
     Vector4 rgba = DrawColor(color);
     for (const PlacedGlyph& g : layout.Glyphs())
         EmitRect(list, placement, layout.GetTexture(), g.lo, g.hi, g.uvTopLeft, g.uvBottomRight, rgba);

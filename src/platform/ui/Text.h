@@ -47,6 +47,14 @@ private:
     int FitSize(const UiPlacement& placement);
 
     TextLayout layout;
+    struct BuiltFor {
+        bool valid = false;
+        std::string text;
+        const Font* font = nullptr;
+        const Texture* atlas = nullptr;
+        uint64_t atlasVersion = 0;
+        TextLayout::Settings settings;
+    } builtFor;
     int shownFontSize = 0;
     // Best fit is searched again only when what it depends on changes.
     std::string fitText;

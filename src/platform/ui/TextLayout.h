@@ -25,6 +25,7 @@ public:
         float lineSpacing = 1;
         TextAnchor alignment = TextAnchor::UpperLeft;
         Vector2 rectMin{0.f}, rectMax{0.f};
+        bool operator==(const Settings&) const = default;
     };
 
     // Lays out `text` and places its glyphs.

@@ -12,6 +12,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -123,13 +124,23 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
     box->transform.SetRotation(Math::Euler(0, 30, 0));
     box->AddComponent<MeshRenderer>(MeshBuilder::Box({2, 2, 2}),
                                     Material::Create("red", Color(0.9f, 0.1f, 0.1f)));
-    // A green bar across the top-left corner, clipped to 200 x 40 pixels.
-    renderer.AddOverlayPainter([](OverlayList& list) {
+    // A green bar across the top-left corner, clipped to 200 x 40 pixels; then a red quad
+    // through a coverage-only picture whose left half is covered and right half clear (it must
+    // sample as white with that alpha).
+    auto halfCovered = std::make_shared<Texture>(2, 1, "half", TextureFormat::Alpha8);
+    halfCovered->SetPixel(1, 0, 0, 0, 0, 0);
+    halfCovered->filterLinear = false;
+    renderer.AddOverlayPainter([halfCovered](OverlayList& list) {
         OverlayVertex v[4] = {{0, 0, 0, 0, 0, 255, 0, 255},
                               {400, 0, 1, 0, 0, 255, 0, 255},
                               {400, 40, 1, 1, 0, 255, 0, 255},
                               {0, 40, 0, 1, 0, 255, 0, 255}};
         list.AddQuad(nullptr, v, 0, 0, 200, 40);
+        OverlayVertex r[4] = {{600, 0, 0, 0, 255, 0, 0, 255},
+                              {700, 0, 1, 0, 255, 0, 0, 255},
+                              {700, 40, 1, 1, 255, 0, 0, 255},
+                              {600, 40, 0, 1, 255, 0, 0, 255}};
+        list.AddQuad(halfCovered, r);
     });
 
     auto dir = std::filesystem::temp_directory_path();
@@ -168,6 +179,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
         EXPECT_NEAR(sky[2], 230, 3);
         EXPECT_EQ(p.At(100, 20), (std::array<int, 3>{0, 255, 0})) << "the overlay bar";
         EXPECT_EQ(p.At(300, 20), sky) << "the bar is clipped at 200 pixels";
+        EXPECT_EQ(p.At(620, 20), (std::array<int, 3>{255, 0, 0})) << "covered: the quad's colour";
+        EXPECT_EQ(p.At(680, 20), sky) << "clear coverage lets the sky through";
     }
     EXPECT_GE(renderer.Stats().drawCalls, 2);
 

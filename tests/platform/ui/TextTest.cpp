@@ -5,6 +5,7 @@
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -128,6 +129,34 @@ TEST_F(TextFixture, OddCharactersAndBrokenUtf8DrawWithoutTrouble) {
     t->text.clear();
     ui.BuildOverlay();
     EXPECT_EQ(QuadCount(ui.Overlay()), 0u);
+}
+
+// Glyph pictures are coverage only; under every glyph quad of a text the atlas holds ink, and
+// growing the atlas keeps what earlier glyphs drew.
+TEST_F(TextFixture, GlyphAtlasHoldsCoverageAndKeepsItWhenItGrows) {
+    GlyphAtlas& atlas = ui.Fonts().Get(FontLibrary::Style::Normal).AtlasFor(Font::MaxAtlasPixelSize);
+    auto inkUnder = [&](uint32_t c) {
+        const Glyph& g = atlas.Get(c);
+        const Texture& t = *atlas.GetTexture();
+        int most = 0;
+        for (int y = g.atlasY; y < g.atlasY + g.height; ++y)
+            for (int x = g.atlasX; x < g.atlasX + g.width; ++x)
+                most = std::max<int>(most, t.Pixels()[static_cast<size_t>(y * t.Width() + x)]);
+        return most;
+    };
+    ASSERT_EQ(atlas.GetTexture()->Format(), TextureFormat::Alpha8);
+    EXPECT_EQ(atlas.GetTexture()->Pixels().size(),
+              static_cast<size_t>(atlas.GetTexture()->Width() * atlas.GetTexture()->Height()));
+    EXPECT_GT(inkUnder('A'), 200);
+    EXPECT_EQ(atlas.GetTexture()->Pixels()[0], 0) << "the border between glyphs stays clear";
+    auto first = atlas.GetTexture();
+    for (uint32_t c = 0x20; c < 0x17F; ++c) // enough big characters to need a taller picture
+        atlas.Get(c);
+    ASSERT_NE(atlas.GetTexture(), first);
+    EXPECT_EQ(atlas.GetTexture()->Format(), TextureFormat::Alpha8);
+    EXPECT_GT(atlas.GetTexture()->Height(), first->Height());
+    EXPECT_GT(inkUnder('A'), 200) << "copied into the taller picture";
+    EXPECT_GT(inkUnder(0x17E), 100) << "a glyph added after growing";
 }
 
 TEST(TextFonts, MissingFontFileFallsBackWithOneErrorLine) {
