@@ -3,6 +3,7 @@
 #include "content/Autopilot.h"
 #include "content/Content.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,9 @@ void BM_CityRideHeadless(benchmark::State& state) {
     Engine engine;
     // As a headless run sets it up: injected input only, no window.
     engine.InstallSystem(std::make_unique<Input>(Input::Devices::None));
+    auto renderer = std::make_unique<Renderer>();
+    renderer->buildHeadlessFrames = false;
+    engine.InstallSystem(std::move(renderer));
     Content::Register(engine);
     engine.LoadSceneNow("city");
     GameObject* driver = engine.CreateObject("Autopilot");

@@ -24,6 +24,7 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
         r.vsync = options.vsync;
         windowed = renderer->Open(r);
     }
+    renderer->buildHeadlessFrames = false; // a headless run shows nothing: draw nothing
     engine.InstallSystem(std::move(renderer));
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.

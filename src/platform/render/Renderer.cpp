@@ -66,6 +66,8 @@ void Renderer::BeginFrame() {
 }
 
 void Renderer::Render() {
+    // Nothing to show and nobody looking: a headless game run skips the whole frame.
+    if (!buildHeadlessFrames && !backend->IsWindowed()) return;
     painting = true;
     for (Painter& p : painters) {
         if (p.removed) continue;

@@ -69,6 +69,10 @@ public:
     bool SaveScreenshot(const std::string& path);
     size_t PendingScreenshots() const { return pendingScreenshots.size(); }
 
+    // Headless, the frame is still built (and counted in Stats) unless this is cleared: tests
+    // inspect it, a headless game run does not need it.
+    bool buildHeadlessFrames = true;
+
     // What the last frame drew.
     const DrawStats& Stats() const { return stats; }
     const RenderFrame& LastFrame() const { return frame; }
