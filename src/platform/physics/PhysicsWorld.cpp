@@ -95,7 +95,11 @@ struct PhysicsWorld::Impl {
 // ---- Bullet set-up ------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // A ride has a few hundred colliders: small pools (Bullet grows them on demand past these).
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
