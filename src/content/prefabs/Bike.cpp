@@ -82,8 +82,8 @@ GameObject* Rider(Transform* parent, const Color& shirt) {
     return rider;
 }
 
-GameObject* BuildBike(const BikeSpec& spec) {
-    GameObject* root = GameObject::Create(spec.name);
+GameObject* BuildBike(const BikeModel& model) {
+    GameObject* root = GameObject::Create(model.name);
     root->tag = "Player";
     auto* rb = root->AddComponent<Rigidbody>();
     rb->mass = 90;
@@ -108,7 +108,7 @@ GameObject* BuildBike(const BikeSpec& spec) {
                              {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
                              {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
                             "frame"),
-         spec.frame);
+         model.frame);
     GameObject* front = Wheel("WheelFront", &body->transform, 0.55f);
     GameObject* rear = Wheel("WheelRear", &body->transform, -0.55f);
 
@@ -124,13 +124,13 @@ GameObject* BuildBike(const BikeSpec& spec) {
     GameObject* leftGoal = Part("LeftFootIK", &root->transform, {-0.15f, 0.36f, 0.17f});
     GameObject* rightGoal = Part("RightFootIK", &root->transform, {0.15f, 0.36f, -0.17f});
 
-    GameObject* rider = Rider(&body->transform, spec.frame);
+    GameObject* rider = Rider(&body->transform, model.frame);
     auto* biker = rider->GetComponent<Biker>();
     biker->leftFootIK = leftGoal;
     biker->rightFootIK = rightGoal;
     biker->leftHandkIK = Part("LeftGrip", &body->transform, {-0.25f, 0.95f, 0.56f});
     biker->rightHandkIK = Part("RightGrip", &body->transform, {0.25f, 0.95f, 0.56f});
-    if (spec.carriesBomb) {
+    if (model.carriesBomb) {
         GameObject* bomb = Part("Bomb", &body->transform, {0, 0.95f, -0.55f});
         Draw(bomb, MeshBuilder::Sphere(0.16f, 12, 8), Color(0.12f, 0.12f, 0.12f));
     }
@@ -165,9 +165,9 @@ GameObject* BuildBike(const BikeSpec& spec) {
 
     // Added after the handler so that it takes the rider's parts when it wakes.
     auto* vehicle = root->AddComponent<VehicleController>();
-    vehicle->maxspeed = spec.maxSpeed;
-    vehicle->acceleration = spec.acceleration;
-    vehicle->steerRate = spec.steerRate;
+    vehicle->maxspeed = model.maxSpeed;
+    vehicle->acceleration = model.acceleration;
+    vehicle->steerRate = model.steerRate;
     vehicle->COM = com;
     vehicle->FrontLeftWheelCollider = wheels[0];
     vehicle->FrontRightWheelCollider = wheels[1];
@@ -185,8 +185,8 @@ GameObject* BuildBike(const BikeSpec& spec) {
 
 } // namespace
 
-Prefab Bike(const BikeSpec& spec) {
-    return Prefab(spec.name, [spec] { return BuildBike(spec); });
+Prefab Bike(const BikeModel& model) {
+    return Prefab(model.name, [model] { return BuildBike(model); });
 }
 
 } // namespace Prefabs

@@ -7,7 +7,7 @@
 
 #include <string>
 
-struct BikeSpec {
+struct BikeModel {
     std::string name;
     Color frame;
     float maxSpeed = 120;    // km/h
@@ -17,5 +17,5 @@ struct BikeSpec {
 };
 
 namespace Prefabs {
-Prefab Bike(const BikeSpec& spec);
+Prefab Bike(const BikeModel& model);
 } // namespace Prefabs

@@ -61,9 +61,9 @@ private:
 
 // What a routine can wait for.
 struct WaitAwaiter {
-    WaitSpec spec;
+    WaitSpec wait;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(spec); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
     void await_resume() const noexcept {}
 };
 
