@@ -73,8 +73,7 @@ void RegisterPresentationSteps(ScriptRunner& runner) {
                                         if (!(seconds >= 0) || !std::isfinite(seconds)) return Result::Fail("seconds must be 0 or more");
                                         if (c.frameCounter == 0) Input::Get().HoldKey(key, seconds);
                                         // The step lasts as long as the key is held.
-                                        if (c.engine.time.unscaledTime - c.stepStart + 1e-6 < seconds) return Result::Again();
-                                        return Result::Next();
+                                        return c.HasLasted(seconds) ? Result::Next() : Result::Again();
                                     }});
     runner.RegisterCommand("screenshot", {1, 1, "screenshot FILE", [](Context& c) {
                                               if (c.frameCounter == 0) {

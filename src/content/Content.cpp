@@ -13,9 +13,4 @@ void Register(Engine& engine) {
     Scenes::RegisterRideScenes(engine);
 }
 
-const char* const* SceneNames() {
-    static const char* const names[] = {"Start", "Garage", "island", "city", "desert", nullptr};
-    return names;
-}
-
 } // namespace Content

@@ -8,6 +8,4 @@ namespace Content {
 // Registers the assets (once per process) and the scenes of `engine` in build order:
 // 0 "Start", 1 "Garage", then the ride scenes.
 void Register(Engine& engine);
-// The names in build order, for --help.
-const char* const* SceneNames();
 } // namespace Content

@@ -1,6 +1,7 @@
 // The real ride scenes with their real bikes on Bullet: the bike rolls, pedals up to speed,
 // keeps to the road and respects its top speed.
 
+#include "content/Autopilot.h"
 #include "content/Content.h"
 #include "core/PrefKeys.h"
 #include "platform/physics/Rigidbody.h"
@@ -24,14 +25,11 @@ struct RideScene : ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
     }
-    // Full throttle, steering back toward the lane at x = 1.75.
-    void Pedal(VehicleController* v, float laneX = 1.75f) {
-        v->externalInput = true;
-        v->inputs.throttle = 1;
-        v->inputs.brake = 0;
-        Vector3 p = v->transform->Position();
-        Vector3 f = v->transform->Forward();
-        v->inputs.steer = Math::Clamp((laneX - p.x) * 0.15f - f.x * 2.f, -1, 1);
+    // The autopilot rides: full throttle, keeping to its lane.
+    Autopilot* Rider() {
+        GameObject* o = engine.CreateObject("Autopilot");
+        engine.DontDestroyOnLoad(o);
+        return o->AddComponent<Autopilot>();
     }
 };
 
@@ -56,10 +54,8 @@ TEST_F(RideScene, TheBikeRollsDuringTheCountdownThenPedalsToSpeedOnTheRoad) {
     Frames(30);
     EXPECT_GT(bike->Speed(), 20.f); // started at 20 / 1.75 m/s along the road
     EXPECT_TRUE(bike->IsGrounded());
-    for (int i = 0; i < 60 * 30; ++i) {
-        Pedal(bike);
-        Frames(1);
-    }
+    Rider();
+    Frames(60 * 30);
     KQ_PlayerHandler* p = bike->GetComponent<KQ_PlayerHandler>();
     EXPECT_GT(bike->Speed(), 100.f);
     EXPECT_LE(bike->Speed(), bike->maxspeed + 0.5f);
@@ -76,11 +72,11 @@ TEST_F(RideScene, FastestBikeStaysStableAtTopSpeedWhileSteering) {
     Frames(2);
     VehicleController* bike = VehicleController::PlayerVehicle();
     ASSERT_NE(bike, nullptr);
+    Autopilot* rider = Rider();
     float top = 0;
     for (int i = 0; i < 60 * 40; ++i) {
         // Weave between two lanes at speed.
-        float lane = (i / 240) % 2 == 0 ? 1.75f : 5.25f;
-        Pedal(bike, lane);
+        rider->laneX = (i / 240) % 2 == 0 ? 1.75f : 5.25f;
         Frames(1);
         top = std::max(top, bike->Speed());
         Vector3 up = bike->transform->Up();
@@ -96,10 +92,9 @@ TEST_F(RideScene, BrakingStopsWithoutGoingBackward) {
     Frames(2);
     VehicleController* bike = VehicleController::PlayerVehicle();
     ASSERT_NE(bike, nullptr);
-    for (int i = 0; i < 60 * 8; ++i) {
-        Pedal(bike);
-        Frames(1);
-    }
+    Autopilot* rider = Rider();
+    Frames(60 * 8);
+    rider->SetEnabled(false); // the brake test takes over the controls
     float slowest = bike->Speed();
     for (int i = 0; i < 60 * 6 && slowest > 6; ++i) {
         float z = bike->transform->Position().z;

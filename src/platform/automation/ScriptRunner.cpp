@@ -89,6 +89,10 @@ nlohmann::json DumpObject(const GameObject& o) {
 
 } // namespace
 
+bool ScriptRunner::Context::HasLasted(double seconds) const {
+    return engine.time.unscaledTime - stepStart + 1e-6 >= seconds;
+}
+
 ScriptRunner::ScriptRunner(Engine& e, PreferenceStore& p, std::ostream& o) : engine(e), prefs(p), out(o) {
     RegisterBuiltIns();
 }
@@ -241,8 +245,7 @@ std::string ScriptRunner::Usage() {
 void ScriptRunner::RegisterBuiltIns() {
     RegisterCommand("wait", {1, 1, "wait SECONDS", [](Context& c) {
                                  float seconds = std::stof(c.step.args[0]);
-                                 if (c.engine.time.unscaledTime - c.stepStart + 1e-6 >= seconds) return Result::Next();
-                                 return Result::Again();
+                                 return c.HasLasted(seconds) ? Result::Next() : Result::Again();
                              }});
     RegisterCommand("frames", {1, 1, "frames N", [](Context& c) {
                                    int n = std::stoi(c.step.args[0]);

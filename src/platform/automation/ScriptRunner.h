@@ -34,6 +34,8 @@ public:
         const ScriptStep& step;
         int& frameCounter;  // frames spent on this step so far
         double& stepStart;  // unscaled time when this step began
+        // True once `seconds` of unscaled time have passed since the step began.
+        bool HasLasted(double seconds) const;
     };
     using Handler = std::function<StepResult(Context&)>;
     struct Command {
