@@ -88,74 +88,77 @@ private:
     double step; // seconds per sixteenth
 };
 
-AudioClipPtr Finish(ToneSynth& s, const char* name) {
-    s.Normalize(0.8f);
-    return std::move(s).ToClip(name);
+// A loop is composed only when it first plays: most rides hear one of the tunes.
+AudioClipPtr Loop(const char* name, double bpm, void (*compose)(ToneSynth&, double bpm)) {
+    double seconds = MusicLoops::LoopSeconds(bpm);
+    return AudioClip::Deferred(name, 1, ToneSynth::SampleRate, ToneSynth::FramesFor(seconds), [=] {
+        ToneSynth s(seconds, true);
+        compose(s, bpm);
+        s.Normalize(0.8f);
+        return std::move(s).ToInt16();
+    });
 }
 
 } // namespace
 
 AudioClipPtr MusicLoops::Ride1() {
-    const double bpm = 120;
-    ToneSynth s(LoopSeconds(bpm), true);
-    Band band(s, bpm);
-    const Chord chords[4] = {{45, true}, {41, false}, {48, false}, {43, false}}; // Am F C G
-    band.Drums("x...x...x...x...", "....x.......x...", "..x...x...x...x.", 1.f);
-    band.Bass(chords, "rrorrrof", Wave::Saw, 0.35f);
-    band.Melody({{0, 3, 69},  {3, 3, 72},  {6, 2, 76},  {8, 2, 74},  {10, 2, 72}, {12, 4, 76},
-                 {16, 3, 77}, {19, 3, 76}, {22, 2, 72}, {24, 4, 69}, {28, 4, 72}, {32, 3, 79},
-                 {35, 3, 76}, {38, 2, 72}, {40, 2, 76}, {42, 2, 79}, {44, 4, 84}, {48, 3, 83},
-                 {51, 3, 81}, {54, 2, 79}, {56, 4, 74}, {60, 4, 71}},
-                Wave::Square, 0.22f, 0.25);
-    return Finish(s, "music_ride_1");
+    return Loop("music_ride_1", 120, [](ToneSynth& s, double bpm) {
+        Band band(s, bpm);
+        const Chord chords[4] = {{45, true}, {41, false}, {48, false}, {43, false}}; // Am F C G
+        band.Drums("x...x...x...x...", "....x.......x...", "..x...x...x...x.", 1.f);
+        band.Bass(chords, "rrorrrof", Wave::Saw, 0.35f);
+        band.Melody({{0, 3, 69},  {3, 3, 72},  {6, 2, 76},  {8, 2, 74},  {10, 2, 72}, {12, 4, 76},
+                     {16, 3, 77}, {19, 3, 76}, {22, 2, 72}, {24, 4, 69}, {28, 4, 72}, {32, 3, 79},
+                     {35, 3, 76}, {38, 2, 72}, {40, 2, 76}, {42, 2, 79}, {44, 4, 84}, {48, 3, 83},
+                     {51, 3, 81}, {54, 2, 79}, {56, 4, 74}, {60, 4, 71}},
+                    Wave::Square, 0.22f, 0.25);
+    });
 }
 
 AudioClipPtr MusicLoops::Ride2() {
-    const double bpm = 140;
-    ToneSynth s(LoopSeconds(bpm), true);
-    Band band(s, bpm);
-    const Chord chords[4] = {{40, true}, {36, false}, {43, false}, {38, false}}; // Em C G D
-    band.Drums("x...x...x...x..x", "....x.......x...", "xxxxxxxxxxxxxxxx", 1.f);
-    band.Bass(chords, "roroffor", Wave::Saw, 0.4f);
-    band.Arpeggio(chords, 2, Wave::Square, 0.12f);
-    band.Melody({{0, 6, 76},
-                 {6, 2, 79},
-                 {8, 8, 83},
-                 {16, 6, 84},
-                 {22, 2, 83},
-                 {24, 8, 79},
-                 {32, 6, 83},
-                 {38, 2, 81},
-                 {40, 8, 79},
-                 {48, 6, 81},
-                 {54, 2, 79},
-                 {56, 8, 78}},
-                Wave::Saw, 0.16f, 0.4);
-    return Finish(s, "music_ride_2");
+    return Loop("music_ride_2", 140, [](ToneSynth& s, double bpm) {
+        Band band(s, bpm);
+        const Chord chords[4] = {{40, true}, {36, false}, {43, false}, {38, false}}; // Em C G D
+        band.Drums("x...x...x...x..x", "....x.......x...", "xxxxxxxxxxxxxxxx", 1.f);
+        band.Bass(chords, "roroffor", Wave::Saw, 0.4f);
+        band.Arpeggio(chords, 2, Wave::Square, 0.12f);
+        band.Melody({{0, 6, 76},
+                     {6, 2, 79},
+                     {8, 8, 83},
+                     {16, 6, 84},
+                     {22, 2, 83},
+                     {24, 8, 79},
+                     {32, 6, 83},
+                     {38, 2, 81},
+                     {40, 8, 79},
+                     {48, 6, 81},
+                     {54, 2, 79},
+                     {56, 8, 78}},
+                    Wave::Saw, 0.16f, 0.4);
+    });
 }
 
 AudioClipPtr MusicLoops::Menu1() {
-    const double bpm = 100;
-    ToneSynth s(LoopSeconds(bpm), true);
-    Band band(s, bpm);
-    const Chord chords[4] = {{48, false}, {45, true}, {41, false}, {43, false}}; // C Am F G
-    band.Drums("x.......x.......", nullptr, "..x...x...x...x.", 0.6f);
-    band.Pads(chords, 1, 0.16f);
-    band.Bass(chords, "r...r.f.", Wave::Triangle, 0.45f);
-    band.Melody({{0, 4, 76},
-                 {4, 4, 79},
-                 {8, 4, 84},
-                 {12, 4, 79},
-                 {16, 4, 76},
-                 {20, 4, 72},
-                 {24, 8, 69},
-                 {32, 4, 77},
-                 {36, 4, 81},
-                 {40, 4, 84},
-                 {44, 4, 81},
-                 {48, 4, 79},
-                 {52, 4, 74},
-                 {56, 8, 71}},
-                Wave::Sine, 0.35f, 0.5);
-    return Finish(s, "music_menu_1");
+    return Loop("music_menu_1", 100, [](ToneSynth& s, double bpm) {
+        Band band(s, bpm);
+        const Chord chords[4] = {{48, false}, {45, true}, {41, false}, {43, false}}; // C Am F G
+        band.Drums("x.......x.......", nullptr, "..x...x...x...x.", 0.6f);
+        band.Pads(chords, 1, 0.16f);
+        band.Bass(chords, "r...r.f.", Wave::Triangle, 0.45f);
+        band.Melody({{0, 4, 76},
+                     {4, 4, 79},
+                     {8, 4, 84},
+                     {12, 4, 79},
+                     {16, 4, 76},
+                     {20, 4, 72},
+                     {24, 8, 69},
+                     {32, 4, 77},
+                     {36, 4, 81},
+                     {40, 4, 84},
+                     {44, 4, 81},
+                     {48, 4, 79},
+                     {52, 4, 74},
+                     {56, 8, 71}},
+                    Wave::Sine, 0.35f, 0.5);
+    });
 }

@@ -8,7 +8,11 @@ constexpr double Tau = 6.283185307179586;
 }
 
 ToneSynth::ToneSynth(double seconds, bool loop)
-    : samples(static_cast<size_t>(std::max<long>(1, std::lround(seconds * SampleRate))), 0.f), loop(loop) {}
+    : samples(static_cast<size_t>(FramesFor(seconds)), 0.f), loop(loop) {}
+
+int64_t ToneSynth::FramesFor(double seconds) {
+    return std::max<int64_t>(1, std::llround(seconds * SampleRate));
+}
 
 double ToneSynth::MidiToHz(int note) {
     return 440.0 * std::pow(2.0, (note - 69) / 12.0);
@@ -137,6 +141,16 @@ void ToneSynth::Normalize(float peak) {
         s *= scale;
 }
 
+std::vector<int16_t> ToneSynth::ToInt16() && {
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.f, 1.f) : 0.f;
+        out[i] = static_cast<int16_t>(std::lround(s * 32767.f));
+    }
+    std::vector<float>().swap(samples);
+    return out;
+}
+
 AudioClipPtr ToneSynth::ToClip(const std::string& name) && {
-    return AudioClip::FromFloat(name, 1, SampleRate, std::move(samples));
+    return AudioClip::FromInt16(name, 1, SampleRate, std::move(*this).ToInt16());
 }

@@ -39,7 +39,11 @@ public:
 
     int64_t Frames() const { return static_cast<int64_t>(samples.size()); }
     std::vector<float>& Samples() { return samples; }
+    // The buffer as 16-bit samples (clamped), which is how clips keep it: half the memory.
+    std::vector<int16_t> ToInt16() &&;
     AudioClipPtr ToClip(const std::string& name) &&;
+    // The number of samples a buffer of `seconds` holds.
+    static int64_t FramesFor(double seconds);
 
     static double MidiToHz(int note);
 

@@ -56,14 +56,45 @@ AudioClipPtr AudioClip::FromFloat(std::string name, int channels, int sampleRate
     return clip;
 }
 
+AudioClipPtr AudioClip::Deferred(std::string name, int channels, int sampleRate, int64_t frames,
+                                 std::function<std::vector<int16_t>()> make) {
+    if (frames <= 0 || !make) {
+        Log::Error("audio clip '", name, "': a deferred clip needs a length and a maker");
+        return nullptr;
+    }
+    if (!Check(name, channels, sampleRate, static_cast<size_t>(frames) * static_cast<size_t>(channels)))
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>(std::move(name), channels, sampleRate, Format::Int16);
+    clip->frames = frames;
+    clip->maker = std::move(make);
+    clip->made.store(false, std::memory_order_release);
+    return clip;
+}
+
+void AudioClip::Make() const {
+    std::lock_guard lock(making);
+    if (made.load(std::memory_order_relaxed)) return;
+    std::vector<int16_t> samples = maker();
+    size_t want = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+    if (samples.size() != want) {
+        Log::Error("audio clip '", name, "': made ", samples.size(), " samples instead of ", want,
+                   "; cut or padded with silence");
+        samples.resize(want, 0);
+    }
+    pcm16 = std::move(samples);
+    maker = nullptr;
+    made.store(true, std::memory_order_release);
+}
+
 float AudioClip::Sample(int64_t frame, int channel) const {
     if (frame < 0 || frame >= frames || channel < 0 || channel >= channels) return 0;
+    EnsureMade();
     size_t i = static_cast<size_t>(frame * channels + channel);
     return format == Format::Int16 ? pcm16[i] / 32768.f : pcmFloat[i];
 }
 
 std::vector<int16_t> AudioClip::ToInt16() const {
-    if (format == Format::Int16) return pcm16;
+    if (format == Format::Int16) return Int16Samples();
     std::vector<int16_t> out(pcmFloat.size());
     for (size_t i = 0; i < pcmFloat.size(); ++i)
         out[i] = static_cast<int16_t>(std::lround(std::clamp(pcmFloat[i], -1.f, 1.f) * 32767.f));

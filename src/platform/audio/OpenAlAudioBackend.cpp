@@ -41,7 +41,11 @@ struct OpenAlAudioBackend::Impl {
         ALuint id = 0;
         alGenBuffers(1, &id);
         if (alGetError() != AL_NO_ERROR) return 0;
-        std::vector<int16_t> pcm = clip->ToInt16();
+        // 16-bit clips go to the device as they are; float ones through a converted copy.
+        std::vector<int16_t> converted;
+        if (clip->SampleFormat() != AudioClip::Format::Int16) converted = clip->ToInt16();
+        const std::vector<int16_t>& pcm =
+            clip->SampleFormat() == AudioClip::Format::Int16 ? clip->Int16Samples() : converted;
         ALenum format = clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         alBufferData(id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                      clip->SampleRate());

@@ -7,11 +7,16 @@
 
 GlyphAtlas::GlyphAtlas(const GlyphRasterizer& r, int size, std::string n)
     : rasterizer(r), pixelSize(size), name(std::move(n)), metrics(r.Metrics(static_cast<float>(size))) {
-    // About two rows of glyphs wide to begin with; it grows taller as characters are added.
+    // Sixteen glyphs wide and one row tall to begin with (a HUD uses few characters at its
+    // biggest sizes); it grows taller as characters are added.
     int side = 128;
     while (side < 1024 && side < size * 16)
         side *= 2;
-    texture = std::make_shared<Texture>(side, side / 2, name, TextureFormat::Alpha8);
+    int rowHeight = static_cast<int>(std::ceil(metrics.lineHeight)) + 2;
+    int height = 32;
+    while (height < rowHeight && height < side)
+        height *= 2;
+    texture = std::make_shared<Texture>(side, height, name, TextureFormat::Alpha8);
     std::vector<uint8_t>& px = texture->MutablePixels();
     std::fill(px.begin(), px.end(), uint8_t{0});
     texture->MarkChanged();

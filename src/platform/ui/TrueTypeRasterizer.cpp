@@ -2,58 +2,81 @@
 
 #include <stb/stb_truetype.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-uint32_t ReadU32(const std::vector<unsigned char>& d, size_t at) {
+uint32_t ReadU32(const unsigned char* d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) |
            uint32_t(d[at + 3]);
 }
 
 // stb_truetype trusts the file's table directory; a cut-off or damaged file must not make it
 // read past the end, so every table has to lie inside the data.
-bool TablesInside(const std::vector<unsigned char>& d) {
-    if (d.size() < 12) return false;
+bool TablesInside(const unsigned char* d, size_t size) {
+    if (size < 12) return false;
     size_t tables = (size_t(d[4]) << 8) | size_t(d[5]);
-    if (tables == 0 || 12 + 16 * tables > d.size()) return false;
+    if (tables == 0 || 12 + 16 * tables > size) return false;
     for (size_t i = 0; i < tables; ++i) {
         size_t entry = 12 + 16 * i;
         uint64_t offset = ReadU32(d, entry + 8), length = ReadU32(d, entry + 12);
-        if (offset + length > d.size()) return false;
+        if (offset + length > size) return false;
     }
     return true;
 }
 
 } // namespace
 
+// The font file is mapped read-only rather than read in: only the tables and the outlines of
+// the characters drawn are ever paged in, and the pages are shared with every other program
+// using the font. (Packages replace font files by renaming, so a mapped file never shrinks.)
 struct TrueTypeRasterizer::Face {
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    void* mapping = nullptr;
     stbtt_fontinfo info{};
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (mapping) munmap(mapping, size);
+    }
 };
 
 TrueTypeRasterizer::TrueTypeRasterizer(std::unique_ptr<Face> f) : face(std::move(f)) {}
 TrueTypeRasterizer::~TrueTypeRasterizer() = default;
 
 std::unique_ptr<TrueTypeRasterizer> TrueTypeRasterizer::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     auto face = std::make_unique<Face>();
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        face->data.resize(static_cast<size_t>(size));
-        in.read(reinterpret_cast<char*>(face->data.data()), size);
-        if (!in) face->data.clear();
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m == MAP_FAILED) {
+            error = "cannot map " + path + ": " + std::strerror(errno);
+            close(fd);
+            return nullptr;
+        }
+        face->mapping = m;
+        face->size = static_cast<size_t>(st.st_size);
+        face->data = static_cast<const unsigned char*>(m);
     }
-    int offset = face->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(face->data.data(), 0) : -1;
-    if (offset != 0 || !TablesInside(face->data) || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+    close(fd);
+    int offset = face->size >= 12 ? stbtt_GetFontOffsetForIndex(face->data, 0) : -1;
+    if (offset != 0 || !TablesInside(face->data, face->size) ||
+        !stbtt_InitFont(&face->info, face->data, offset)) {
         error = path + " is not a TrueType font";
         return nullptr;
     }

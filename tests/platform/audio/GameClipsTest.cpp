@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -82,6 +84,43 @@ TEST(GameClips, RideHasTwoMusicLoopsAndClipsAreMadeOnce) {
     EXPECT_EQ(GameClips::Music("music_menu_").size(), 1u);
     EXPECT_TRUE(GameClips::Music("coin").empty()); // only music answers
     EXPECT_EQ(GameClips::Get("coin"), GameClips::Get("coin"));
+}
+
+TEST(GameClips, MusicIsComposedOnlyWhenFirstRead) {
+    AudioClipPtr loop = MusicLoops::Ride2();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_FALSE(loop->Made());
+    EXPECT_NEAR(loop->Length(), 16 * 60.0 / 140, 1.0 / loop->SampleRate()); // known before it is made
+    float first = loop->Sample(1000);
+    EXPECT_TRUE(loop->Made());
+    EXPECT_EQ(loop->SampleFormat(), AudioClip::Format::Int16);
+    EXPECT_EQ(MusicLoops::Ride2()->Sample(1000), first); // the same tune every time
+}
+
+TEST(AudioClipInput, ADeferredClipIsMadeOnceByWhoeverReadsFirst) {
+    std::atomic<int> made{0};
+    AudioClipPtr clip = AudioClip::Deferred("tone", 1, 1000, 500, [&] {
+        ++made;
+        return std::vector<int16_t>(500, 16384);
+    });
+    ASSERT_NE(clip, nullptr);
+    std::vector<std::thread> readers;
+    std::atomic<int> right{0};
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] { right += clip->Sample(499) == 0.5f; });
+    for (std::thread& t : readers)
+        t.join();
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(right.load(), 4);
+
+    Log::Capture capture;
+    AudioClipPtr shortOne =
+        AudioClip::Deferred("short", 2, 1000, 10, [] { return std::vector<int16_t>(6, 100); });
+    ASSERT_NE(shortOne, nullptr);
+    EXPECT_EQ(shortOne->Int16Samples().size(), 20u); // padded with silence to whole frames
+    EXPECT_EQ(shortOne->Sample(9, 1), 0.f);
+    EXPECT_TRUE(capture.Contains(Log::Channel::Error, "short"));
+    EXPECT_EQ(AudioClip::Deferred("none", 1, 1000, 0, [] { return std::vector<int16_t>{}; }), nullptr);
 }
 
 TEST(GameClips, AnUnknownNameIsReported) {

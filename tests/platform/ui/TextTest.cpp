@@ -193,11 +193,18 @@ TEST(TextFonts, DamagedFontFilesAreRefusedNotRead) {
     struct {
         const char* what;
         std::string content;
-    } cases[] = {{"cut off", bytes.substr(0, 20000)}, {"not a font", std::string(5000, 'x')}, {"empty", ""}};
+        bool folder = false;
+    } cases[] = {{"cut off", bytes.substr(0, 20000)},
+                 {"not a font", std::string(5000, 'x')},
+                 {"empty", ""},
+                 {"a folder", "", true}};
     fs::path dir = fs::path(::testing::TempDir()) / "pr_fonts_damaged";
     for (auto& c : cases) {
         fs::create_directories(dir);
-        std::ofstream(dir / FontLibrary::RegularFile, std::ios::binary) << c.content;
+        if (c.folder)
+            fs::create_directories(dir / FontLibrary::RegularFile);
+        else
+            std::ofstream(dir / FontLibrary::RegularFile, std::ios::binary) << c.content;
         Log::Capture capture;
         FontLibrary fonts(dir.string());
         EXPECT_TRUE(fonts.Get(FontLibrary::Style::Normal).IsBuiltin()) << c.what;
