@@ -12,6 +12,11 @@ for b in build/bench/bench/pr_bench_*; do
     "$b" --benchmark_min_time=0.2 "$@"
 done
 
+# What a bare window holds, and what it holds once the game's shaders have drawn anything: the
+# floor under the ride's memory on this driver.
+echo "== pr_gl_floor"
+xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench/pr_gl_floor --seconds 5
+
 # The ride in a real window under Xvfb (Mesa's software rasteriser): median frame rate, time
 # from process start to the first frame, and resident memory after 15 s of riding.
 cmake --preset release >/dev/null
