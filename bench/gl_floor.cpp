@@ -6,7 +6,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench/pr_gl_floor [--seconds S]
 
-#include "platform/render/GlShaders.h"
+#include "platform/render/GlProgram.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -29,36 +29,9 @@ double ResidentMiB() {
     return 0;
 }
 
-GLuint Stage(GLenum kind, const std::string& text) {
-    GLuint shader = glCreateShader(kind);
-    const char* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        std::fprintf(stderr, "shader: %s\n", log);
-    }
-    return shader;
-}
-
-GLuint Program(const ShaderSource& source) {
-    GLuint program = glCreateProgram();
-    GLuint vs = Stage(GL_VERTEX_SHADER, GlShaders::Compose(source, false, false));
-    GLuint fs = Stage(GL_FRAGMENT_SHADER, GlShaders::Compose(source, true, false));
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    return program;
-}
-
 // Clears and swaps for `seconds`, drawing a strip with each program (when there are any) in the
 // blend state the game uses for it; returns frames per second.
-double Run(SDL_Window* window, const std::vector<GLuint>& programs, double seconds) {
+double Run(SDL_Window* window, const std::vector<const GlProgram*>& programs, double seconds) {
     auto start = std::chrono::steady_clock::now();
     int frames = 0;
     double elapsed = 0;
@@ -69,7 +42,7 @@ double Run(SDL_Window* window, const std::vector<GLuint>& programs, double secon
         glClearColor(0.4f, 0.6f, 0.9f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (size_t i = 0; i < programs.size(); ++i) {
-            glUseProgram(programs[i]);
+            programs[i]->Use();
             if (i == 0) {
                 glEnable(GL_DEPTH_TEST);
                 glDisable(GL_BLEND);
@@ -134,13 +107,17 @@ int main(int argc, char** argv) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
 
-    std::vector<GLuint> programs = {Program(GlShaders::Lit()), Program(GlShaders::Overlay()),
-                                    Program(GlShaders::Billboard())};
-    fps = Run(window, programs, seconds);
-    std::printf("+ the game's shaders drawn: %6.1f MiB  %6.0f fps\n", ResidentMiB(), fps);
-
-    for (GLuint p : programs)
-        glDeleteProgram(p);
+    {
+        GlProgram lit, overlay, billboard;
+        std::string why;
+        if (!lit.Build(GlShaders::Lit(), why) || !overlay.Build(GlShaders::Overlay(), why) ||
+            !billboard.Build(GlShaders::Billboard(), why)) {
+            std::fprintf(stderr, "pr_gl_floor: %s\n", why.c_str());
+            return 1;
+        }
+        fps = Run(window, {&lit, &overlay, &billboard}, seconds);
+        std::printf("+ the game's shaders drawn: %6.1f MiB  %6.0f fps\n", ResidentMiB(), fps);
+    }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
