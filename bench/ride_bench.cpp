@@ -25,7 +25,8 @@ void BM_CityRideHeadless(benchmark::State& state) {
     engine.DontDestroyOnLoad(driver);
     driver->AddComponent<Autopilot>();
     constexpr float dt = 1.f / 60;
-    for (int i = 0; i < 300; ++i) engine.Step(dt); // past the countdown, up to speed
+    for (int i = 0; i < 300; ++i)
+        engine.Step(dt); // past the countdown, up to speed
     long frames = 0;
     for (auto _ : state) {
         engine.Step(dt);

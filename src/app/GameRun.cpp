@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
-#include <csignal>
-#include <filesystem>
-#include <iostream>
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
@@ -30,8 +30,10 @@ struct FrameStats {
 
     void FrameDone() {
         auto now = std::chrono::steady_clock::now();
-        if (firstFrameAt < 0) firstFrameAt = SecondsSinceStart();
-        else frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
+        if (firstFrameAt < 0)
+            firstFrameAt = SecondsSinceStart();
+        else
+            frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
         last = now;
     }
     static double SecondsSinceStart() {
@@ -41,7 +43,8 @@ struct FrameStats {
         size_t close = all.rfind(')');
         std::istringstream rest(close == std::string::npos ? "" : all.substr(close + 2));
         std::string field;
-        for (int i = 0; i < 19 && rest >> field; ++i) {}
+        for (int i = 0; i < 19 && rest >> field; ++i) {
+        }
         unsigned long long startTicks = 0;
         rest >> startTicks;
         std::ifstream up("/proc/uptime");
@@ -67,10 +70,14 @@ struct FrameStats {
         return out.str();
     }
 };
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+    interrupted = 1;
+}
 } // namespace
 
-std::string ScriptUsage() { return ScriptRunner::Usage(); }
+std::string ScriptUsage() {
+    return ScriptRunner::Usage();
+}
 
 int RunGame(const RunOptions& options) {
     std::signal(SIGINT, OnSignal);
@@ -98,7 +105,8 @@ int RunGame(const RunOptions& options) {
     std::string first = options.scene.empty() ? engine.SceneNameAt(0) : options.scene;
     if (!engine.HasScene(first)) {
         std::cerr << "pedal-rush: there is no scene named '" << first << "'. Scenes:";
-        for (int i = 0; i < engine.SceneCount(); ++i) std::cerr << " " << engine.SceneNameAt(i);
+        for (int i = 0; i < engine.SceneCount(); ++i)
+            std::cerr << " " << engine.SceneNameAt(i);
         std::cerr << "\n";
         return 2;
     }
@@ -162,7 +170,8 @@ int RunGame(const RunOptions& options) {
         if (TakeScreenshot(engine, options.screenshot)) {
             engine.Step(windowed ? 1.f / 60 : dt); // the picture is written once this frame is drawn
         } else {
-            std::cerr << "pedal-rush: no screenshot: there is no window (run with a display, e.g. under xvfb-run)\n";
+            std::cerr << "pedal-rush: no screenshot: there is no window (run with a display, e.g. under "
+                         "xvfb-run)\n";
             exitCode = 1;
         }
     }

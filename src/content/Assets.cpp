@@ -1,8 +1,8 @@
 #include "content/Assets.h"
 
-#include "core/TemplateSettings.h"
 #include "content/audio/GameClips.h"
 #include "content/prefabs/Bike.h"
+#include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
 

@@ -15,7 +15,9 @@ void Autopilot::OnEnable() {
     diedId = KQ_PlayerHandler::OnPlayerDied.Add([this](KQ_PlayerHandler* h) { RideEnded(h); });
 }
 
-void Autopilot::OnDisable() { KQ_PlayerHandler::OnPlayerDied.Remove(diedId); }
+void Autopilot::OnDisable() {
+    KQ_PlayerHandler::OnPlayerDied.Remove(diedId);
+}
 
 void Autopilot::FixedUpdate() {
     VehicleController* bike = VehicleController::PlayerVehicle();
@@ -38,10 +40,14 @@ void Autopilot::FixedUpdate() {
 
 void Autopilot::RideEnded(KQ_PlayerHandler* handler) {
     if (!endReason.empty()) return;
-    if (handler && handler->lives <= 0) endReason = "crash";
-    else if (handler && handler->bombTriggered && handler->bombHealth <= 0) endReason = "bomb";
-    else if (handler && handler->timeLeft <= 0) endReason = "time-up";
-    else endReason = "game-over";
+    if (handler && handler->lives <= 0)
+        endReason = "crash";
+    else if (handler && handler->bombTriggered && handler->bombHealth <= 0)
+        endReason = "bomb";
+    else if (handler && handler->timeLeft <= 0)
+        endReason = "time-up";
+    else
+        endReason = "game-over";
     endedAt = Time::GameTime();
     finishedAt = Time::RealtimeSinceStartup() + 1.25; // the ride saves its score 1 s after it ends
 }
@@ -49,7 +55,8 @@ void Autopilot::RideEnded(KQ_PlayerHandler* handler) {
 std::string Autopilot::Summary(const std::string& endedBy) const {
     static const char* modes[] = {"one-way", "two-way", "time-attack", "bomb"};
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
-    KQ_PlayerHandler* handler = ride && ride->player ? ride->player->GetComponent<KQ_PlayerHandler>() : nullptr;
+    KQ_PlayerHandler* handler =
+        ride && ride->player ? ride->player->GetComponent<KQ_PlayerHandler>() : nullptr;
     nlohmann::json j;
     int mode = ride ? static_cast<int>(ride->mode) : 0;
     j["mode"] = modes[std::clamp(mode, 0, 3)];

@@ -39,7 +39,8 @@ void MainThreadDispatcher::Update() {
         batch.swap(q.actions);
     }
     // Run outside the lock so that an action may enqueue more work for the next frame.
-    for (Action& a : batch) StartRoutine(RunAction(std::move(a)));
+    for (Action& a : batch)
+        StartRoutine(RunAction(std::move(a)));
 }
 
 Routine MainThreadDispatcher::RunAction(Action action) {

@@ -26,8 +26,10 @@ protected:
     virtual void OnCreated() {
         T* self = static_cast<T*>(this);
         T* registered = instance.Get();
-        if (!registered) instance = self;
-        else if (registered != self) gameObject->GetEngine().Destroy(this);
+        if (!registered)
+            instance = self;
+        else if (registered != self)
+            gameObject->GetEngine().Destroy(this);
         if (dontDestroyOnLoad) gameObject->GetEngine().DontDestroyOnLoad(gameObject);
     }
     // Destruction hook: whichever component of the class goes, the registration is cleared and

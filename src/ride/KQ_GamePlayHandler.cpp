@@ -98,8 +98,8 @@ void KQ_GamePlayHandler::SpawnVehicle() {
         int index = selectedCarIndex;
         if (index < 0 || index >= static_cast<int>(catalogue.cars.size())) {
             // Saved by an older version with more vehicles, or damaged: ride the first one.
-            Log::Error("SelectedPlayerCarIndex ", index, " is outside the vehicle list of ", catalogue.cars.size(),
-                       "; riding the first vehicle");
+            Log::Error("SelectedPlayerCarIndex ", index, " is outside the vehicle list of ",
+                       catalogue.cars.size(), "; riding the first vehicle");
             index = 0;
         }
         vehicleTemplate = catalogue.cars[static_cast<size_t>(index)].playerCar;
@@ -108,20 +108,24 @@ void KQ_GamePlayHandler::SpawnVehicle() {
     Vector3 at = spawn ? spawn->transform.Position() : Vector3(0.f);
     Quaternion facing = spawn ? spawn->transform.Rotation() : Math::Identity();
     if (!spawn) Log::Error("the ride has no spawn point; spawning at the origin");
-    VehicleController* vehicle = VehicleController::SpawnPlayerVehicle(vehicleTemplate, at, facing, true, false, true);
+    VehicleController* vehicle =
+        VehicleController::SpawnPlayerVehicle(vehicleTemplate, at, facing, true, false, true);
     if (!vehicle) {
         Log::Error("the player's vehicle could not be spawned");
         return;
     }
     player = vehicle->gameObject;
     vehicle->transform->SetPositionAndRotation(at, Math::Identity());
-    if (auto* body = vehicle->gameObject->GetComponent<Rigidbody>()) body->SetVelocity(Vector3(0, 0, minimumSpeed / 1.75f));
-    if (dayOrNight == DayOrNight::Night || dayOrNight == DayOrNight::Rainy) vehicle->lowBeamHeadLightsOn = true;
+    if (auto* body = vehicle->gameObject->GetComponent<Rigidbody>())
+        body->SetVelocity(Vector3(0, 0, minimumSpeed / 1.75f));
+    if (dayOrNight == DayOrNight::Night || dayOrNight == DayOrNight::Rainy)
+        vehicle->lowBeamHeadLightsOn = true;
 }
 
 Routine KQ_GamePlayHandler::StartCountdown() {
     co_await WaitForSeconds(4);
-    if (GameObject* p = player.Get()) VehicleController::SetControllable(p->GetComponent<VehicleController>(), true);
+    if (GameObject* p = player.Get())
+        VehicleController::SetControllable(p->GetComponent<VehicleController>(), true);
     gameStarted = true;
 }
 
@@ -140,8 +144,8 @@ Routine KQ_GamePlayHandler::OnGameOver(float delayTime) {
         Log::Error("game over without a player handler: the ride's score is not saved");
     } else {
         int score = static_cast<int>(handler->score); // toward zero
-        const char* keys[] = {PrefKeys::BestScoreOneWay, PrefKeys::BestScoreTwoWay, PrefKeys::BestScoreTimeAttack,
-                              PrefKeys::BestScoreBomb};
+        const char* keys[] = {PrefKeys::BestScoreOneWay, PrefKeys::BestScoreTwoWay,
+                              PrefKeys::BestScoreTimeAttack, PrefKeys::BestScoreBomb};
         // The latest ride's score, not the best; a mode number outside the four writes nothing.
         if (selectedModeIndex >= 0 && selectedModeIndex <= 3) prefs.SetInt(keys[selectedModeIndex], score);
     }
@@ -155,12 +159,18 @@ void KQ_GamePlayHandler::Update() {
         AudioListener::SetVolume(volume + (1 - volume) * Time::DeltaTime());
 }
 
-void KQ_GamePlayHandler::MainMenu() { gameObject->GetEngine().LoadScene(1); }
+void KQ_GamePlayHandler::MainMenu() {
+    gameObject->GetEngine().LoadScene(1);
+}
 
-void KQ_GamePlayHandler::RestartGame() { gameObject->GetEngine().ReloadActiveScene(); }
+void KQ_GamePlayHandler::RestartGame() {
+    gameObject->GetEngine().ReloadActiveScene();
+}
 
 void KQ_GamePlayHandler::Paused() {
     paused = !paused;
-    if (paused) OnPaused.Invoke();
-    else OnResumed.Invoke();
+    if (paused)
+        OnPaused.Invoke();
+    else
+        OnResumed.Invoke();
 }

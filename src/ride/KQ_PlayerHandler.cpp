@@ -29,8 +29,12 @@ int KQ_PlayerHandler::Mode() const {
     return ride ? static_cast<int>(ride->mode) : 0;
 }
 
-int KQ_PlayerHandler::minimumSpeedForGainScore() const { return TemplateSettings::Instance()._minimumSpeedForGainScore; }
-int KQ_PlayerHandler::minimumSpeedForHighSpeed() const { return TemplateSettings::Instance()._minimumSpeedForHighSpeed; }
+int KQ_PlayerHandler::minimumSpeedForGainScore() const {
+    return TemplateSettings::Instance()._minimumSpeedForGainScore;
+}
+int KQ_PlayerHandler::minimumSpeedForHighSpeed() const {
+    return TemplateSettings::Instance()._minimumSpeedForHighSpeed;
+}
 
 void KQ_PlayerHandler::Awake() {
     // Without a dashboard the ride never runs.
@@ -78,8 +82,10 @@ void KQ_PlayerHandler::Update() {
     if (GameObject* crank = pipe.Get()) crank->transform.Rotate(Vector3(1, 0, 0), speed * dt * 3.f);
     if (GameObject* p = leftPedal.Get()) p->transform.SetRotation(leftPedalRotation);
     if (GameObject* p = rightPedal.Get()) p->transform.SetRotation(rightPedalRotation);
-    if (leftFootIK && leftFootIKPedal) leftFootIK->transform.SetPosition(leftFootIKPedal->transform.Position());
-    if (rightFootIK && rightFootIKPedal) rightFootIK->transform.SetPosition(rightFootIKPedal->transform.Position());
+    if (leftFootIK && leftFootIKPedal)
+        leftFootIK->transform.SetPosition(leftFootIKPedal->transform.Position());
+    if (rightFootIK && rightFootIKPedal)
+        rightFootIK->transform.SetPosition(rightFootIKPedal->transform.Position());
     for (auto& wheel : wheelTransforms)
         if (GameObject* w = wheel.Get()) w->transform.Rotate(Vector3(1, 0, 0), vehicleSpeed / 20.f);
 
@@ -99,7 +105,7 @@ void KQ_PlayerHandler::Update() {
     distance += Math::Distance(previousPosition, here) / 1000.f; // 7
     previousPosition = here;
     if (speed >= gainAt) score += vehicleSpeed * dt * 0.05f; // 8
-    if (speed >= highAt) { // 9
+    if (speed >= highAt) {                                   // 9
         highSpeedCurrent += dt;
         highSpeedTotal += dt;
     } else {
@@ -112,14 +118,16 @@ void KQ_PlayerHandler::Update() {
         opposideDirectionCurrent = 0;
     }
     if (isMagnet && ride) // 11: the magnet empties in 15 s
-        if (Image* gauge = ride->magnetImage.Get()) gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
+        if (Image* gauge = ride->magnetImage.Get())
+            gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
     if (NOS) { // 12
         if (ride)
-            if (Image* gauge = ride->NitroImage.Get()) gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
+            if (Image* gauge = ride->NitroImage.Get())
+                gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
         score += 10;
     }
     if (speed >= gainAt && !NOS) score += vehicleSpeed * dt * 0.05f; // 13
-    if (mode == 2) { // 14
+    if (mode == 2) {                                                 // 14
         timeLeft -= dt;
         if (timeLeft < 0) {
             timeLeft = 0;
@@ -129,16 +137,20 @@ void KQ_PlayerHandler::Update() {
     comboTime += dt; // 15
     if (mode == 3) { // 16
         if (speed > 80) {
-            if (bombTriggered) bombHealth += dt * 5;
-            else bombTriggered = true;
+            if (bombTriggered)
+                bombHealth += dt * 5;
+            else
+                bombTriggered = true;
         } else if (bombTriggered) {
             bombHealth -= dt * 10;
         }
         bombHealth = Math::Clamp(bombHealth, 0, 100);
         if (bombHealth <= 0 && !gameOver) {
             const Prefab& explosion = TemplateSettings::Instance().explosionEffect;
-            if (explosion) gameObject->GetEngine().Instantiate(explosion, here, transform->Rotation());
-            else Log::Error("the bomb went off but the settings have no explosion effect");
+            if (explosion)
+                gameObject->GetEngine().Instantiate(explosion, here, transform->Rotation());
+            else
+                Log::Error("the bomb went off but the settings have no explosion effect");
             if (Rigidbody* rb = rigid.Get()) rb->isKinematic = true;
             OnGameOver(0);
         }

@@ -19,7 +19,9 @@ struct Outcome {
     std::string output; // standard output and error together
 };
 
-std::string Exe() { return std::string(PR_BINARY_DIR) + "/pedal-rush"; }
+std::string Exe() {
+    return std::string(PR_BINARY_DIR) + "/pedal-rush";
+}
 
 Outcome RunGame(const std::string& args) {
     Outcome o;
@@ -28,15 +30,17 @@ Outcome RunGame(const std::string& args) {
     if (!pipe) return o;
     std::array<char, 4096> buf{};
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) o.output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0)
+        o.output.append(buf.data(), n);
     int status = pclose(pipe);
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
 }
 
 struct CommandLine : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() / ("pr-cli-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("pr-cli-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     CommandLine() { fs::create_directories(dir); }
     ~CommandLine() override { fs::remove_all(dir); }
     std::string Data() { return "--data-dir " + (dir / "data").string(); }
@@ -64,14 +68,13 @@ TEST_F(CommandLine, BadInputGetsOneClearMessageAndExitCodeTwo) {
         std::string args;
         std::string says;
     };
-    for (const Case& c : {Case{"--no-such-flag", "--no-such-flag"},
-                          Case{"--headless --frames lots", "frames"},
-                          Case{"--headless --dt 5", "dt"},
-                          Case{"--headless --scene Moon " + Data(), "no scene named 'Moon'"},
-                          Case{"--headless --data-dir " + (file / "sub").string(), "cannot create the data directory"},
-                          Case{"--headless --script " + (dir / "missing.script").string() + " " + Data(),
-                               "cannot read the script file"},
-                          Case{"--headless " + Data() + " " + Script("frames 1\nfly away\n"), "unknown step 'fly'"}}) {
+    for (const Case& c :
+         {Case{"--no-such-flag", "--no-such-flag"}, Case{"--headless --frames lots", "frames"},
+          Case{"--headless --dt 5", "dt"}, Case{"--headless --scene Moon " + Data(), "no scene named 'Moon'"},
+          Case{"--headless --data-dir " + (file / "sub").string(), "cannot create the data directory"},
+          Case{"--headless --script " + (dir / "missing.script").string() + " " + Data(),
+               "cannot read the script file"},
+          Case{"--headless " + Data() + " " + Script("frames 1\nfly away\n"), "unknown step 'fly'"}}) {
         Outcome o = RunGame(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args << "\n" << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
@@ -90,8 +93,9 @@ TEST_F(CommandLine, ScriptsDriveTheGameAndAFailedExpectationNamesItsLine) {
 }
 
 TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
-    Outcome o = RunGame("--headless " + Data() + " " +
-                        Script("wait 0.5\nexpect-active Garage true\nexpect-active Data_Container true\ndump scene\n"));
+    Outcome o = RunGame(
+        "--headless " + Data() + " " +
+        Script("wait 0.5\nexpect-active Garage true\nexpect-active Data_Container true\ndump scene\n"));
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("{\"objects\""), std::string::npos);
     EXPECT_EQ(o.output.find("\"name\":\"StartScreen\""), std::string::npos) << "the start scene is gone";
@@ -99,7 +103,8 @@ TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
 
 TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
     // Ten seconds of autopiloted riding on Bullet, then every object's place.
-    std::string args = "--headless --seed 7 --scene city --autoplay " + Data() + " " + Script("frames 600\ndump scene\n");
+    std::string args =
+        "--headless --seed 7 --scene city --autoplay " + Data() + " " + Script("frames 600\ndump scene\n");
     Outcome a = RunGame(args);
     Outcome b = RunGame(args);
     ASSERT_EQ(a.exitCode, 0) << a.output;
@@ -118,8 +123,9 @@ namespace {
 TEST_F(CommandLine, AutoplayRidesTheCityAndSummarisesTheRideInOneJsonLine) {
     Outcome o = RunGame("--headless --scene city --autoplay --seconds 20 " + Data());
     ASSERT_EQ(o.exitCode, 0) << o.output;
-    for (const char* key : {"\"environment\":\"city\"", "\"mode\":\"one-way\"", "\"score\":", "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":",
-                            "\"ended\":\"seconds\""})
+    for (const char* key :
+         {"\"environment\":\"city\"", "\"mode\":\"one-way\"",
+          "\"score\":", "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":", "\"ended\":\"seconds\""})
         EXPECT_NE(o.output.find(key), std::string::npos) << key << "\n" << o.output;
 }
 
@@ -130,7 +136,9 @@ TEST_F(CommandLine, AutoplayedTimeAttackEndsWhenTheClockRunsOutAndSavesTheScore)
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("\"mode\":\"time-attack\""), std::string::npos) << o.output;
     EXPECT_NE(o.output.find("\"ended\":\"time-up\""), std::string::npos) << o.output;
-    Outcome check = RunGame("--headless " + Data() + " " + Script("expect-pref bestScoreTimeAttack > 0\nexpect-pref TotalPlayedCount == 1\n"));
+    Outcome check =
+        RunGame("--headless " + Data() + " " +
+                Script("expect-pref bestScoreTimeAttack > 0\nexpect-pref TotalPlayedCount == 1\n"));
     EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 

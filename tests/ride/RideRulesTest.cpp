@@ -44,7 +44,8 @@ TEST_F(Rules, ThresholdsCountAtExactlyTheirValue) {
         float speed;
         bool scores, highSpeed;
     };
-    for (Case c : {Case{20, true, false}, Case{19.99f, false, false}, Case{100, true, true}, Case{99.9f, true, false}}) {
+    for (Case c : {Case{20, true, false}, Case{19.99f, false, false}, Case{100, true, true},
+                   Case{99.9f, true, false}}) {
         float score = p->score, total = p->highSpeedTotal;
         Vehicle()->SetMeasuredSpeed(c.speed);
         Frames(1);
@@ -64,7 +65,8 @@ TEST_F(Rules, AgainstTheTrafficCountsOnlyInTwoWayModeLeftOfTheCentre) {
             float x, speed;
             bool counts;
         };
-        for (Case c : {Case{0, 50, true}, Case{-3, 50, true}, Case{0.1f, 50, false}, Case{-3, 49.9f, false}}) {
+        for (Case c :
+             {Case{0, 50, true}, Case{-3, 50, true}, Case{0.1f, 50, false}, Case{-3, 49.9f, false}}) {
             p->transform->SetPosition({c.x, 0, p->transform->Position().z});
             float before = p->opposideDirectionTotal;
             Vehicle()->SetMeasuredSpeed(c.speed);
@@ -181,8 +183,9 @@ TEST_F(Rules, StuckCheckBoundaries) {
         float speed;
         bool resets;
     };
-    for (Case c : {Case{{0, 0, 50}, 5, false}, Case{{10, 0, 50}, 20, false}, Case{{-10, 10, 50}, 20, false},
-                   Case{{0, 0, 50}, 4.9f, true}, Case{{10.01f, 0, 50}, 20, true}, Case{{0, -10.5f, 50}, 20, true}}) {
+    for (Case c :
+         {Case{{0, 0, 50}, 5, false}, Case{{10, 0, 50}, 20, false}, Case{{-10, 10, 50}, 20, false},
+          Case{{0, 0, 50}, 4.9f, true}, Case{{10.01f, 0, 50}, 20, true}, Case{{0, -10.5f, 50}, 20, true}}) {
         p->transform->SetPositionAndRotation(c.at, Math::Euler(0, 30, 0));
         p->speed = c.speed;
         p->CheckStatus();
@@ -230,8 +233,8 @@ TEST_F(Rules, ModeOutsideTheFourRidesOneWayAndWritesNoScore) {
     RunCountdown();
     Player()->OnGameOver(0);
     Frames(62);
-    for (const char* key : {PrefKeys::BestScoreOneWay, PrefKeys::BestScoreTwoWay, PrefKeys::BestScoreTimeAttack,
-                            PrefKeys::BestScoreBomb})
+    for (const char* key : {PrefKeys::BestScoreOneWay, PrefKeys::BestScoreTwoWay,
+                            PrefKeys::BestScoreTimeAttack, PrefKeys::BestScoreBomb})
         EXPECT_FALSE(prefs->HasKey(key)) << key;
     EXPECT_EQ(prefs->GetInt(PrefKeys::TotalPlayedCount), 1);
 }
@@ -304,7 +307,8 @@ TEST_F(Rules, PauseTwiceRaisesPausedThenResumed) {
 
 TEST_F(Rules, LowBeamsOnlyAtNightAndInTheRain) {
     using L = KQ_GamePlayHandler::DayOrNight;
-    for (auto [light, on] : {std::pair{L::Day, false}, std::pair{L::Night, true}, std::pair{L::Rainy, true}, std::pair{L::Snowy, false}}) {
+    for (auto [light, on] : {std::pair{L::Day, false}, std::pair{L::Night, true}, std::pair{L::Rainy, true},
+                             std::pair{L::Snowy, false}}) {
         options.light = light;
         StartRide();
         EXPECT_EQ(Vehicle()->lowBeamHeadLightsOn, on) << static_cast<int>(light);

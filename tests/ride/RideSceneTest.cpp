@@ -23,7 +23,8 @@ struct RideScene : ::testing::Test {
     }
     ~RideScene() override { PreferenceStore::SetCurrent(nullptr); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.f / 60);
     }
     // The autopilot rides: full throttle, keeping to its lane.
     Autopilot* Rider() {

@@ -23,8 +23,8 @@ const Vector4 Gold{1, 0.84f, 0.25f, 1};
 const Vector4 Shadow{0, 0, 0, 0.55f};
 } // namespace
 
-Text* RideHud::Label(const std::string& name, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
-                     int size, int alignment, bool bold) {
+Text* RideHud::Label(const std::string& name, const Vector2& anchor, const Vector2& pivot,
+                     const Vector2& position, int size, int alignment, bool bold) {
     auto make = [&](const std::string& objectName, const Vector2& at, const Vector4& colour) {
         GameObject* o = GameObject::Create(objectName, transform);
         auto* rect = o->AddComponent<RectTransform>();
@@ -50,8 +50,10 @@ Text* RideHud::Label(const std::string& name, const Vector2& anchor, const Vecto
 
 void RideHud::Awake() {
     dashboard = gameObject->GetComponentInChildren<DashboardDisplay>(true);
-    constexpr int Left = static_cast<int>(TextAnchor::UpperLeft), Right = static_cast<int>(TextAnchor::UpperRight),
-                  Centre = static_cast<int>(TextAnchor::MiddleCenter), LowRight = static_cast<int>(TextAnchor::LowerRight),
+    constexpr int Left = static_cast<int>(TextAnchor::UpperLeft),
+                  Right = static_cast<int>(TextAnchor::UpperRight),
+                  Centre = static_cast<int>(TextAnchor::MiddleCenter),
+                  LowRight = static_cast<int>(TextAnchor::LowerRight),
                   Top = static_cast<int>(TextAnchor::UpperCenter);
     scoreText = Label("Score", {0, 1}, {0, 1}, {24, -18}, 32, Left, true);
     distanceText = Label("Distance", {0, 1}, {0, 1}, {24, -66}, 24, Left);
@@ -88,7 +90,8 @@ void RideHud::Awake() {
 }
 
 void RideHud::OnEnable() {
-    spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add([this](KQ_PlayerHandler*) { countdownStart = Time::GameTime(); });
+    spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add(
+        [this](KQ_PlayerHandler*) { countdownStart = Time::GameTime(); });
     if (DashboardDisplay* dash = dashboard.Get())
         refreshedId = dash->refreshed.Add([this](const DashboardReadout&) { refreshDue = true; });
 }
@@ -127,9 +130,12 @@ void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
     bool timeAttack = ride && ride->mode == KQ_GamePlayHandler::Mode::TimeAttack;
     timeText->SetText(timeAttack ? Format("%.1f", r.timeLeft) : "");
     comboText->SetText(r.combo > 1 ? "COMBO x" + std::to_string(r.combo) : "");
-    if (r.opposideDirectionCurrent > 0) streakText->SetText(Format("WRONG WAY  %.1f s", r.opposideDirectionCurrent));
-    else if (r.highSpeedCurrent > 0) streakText->SetText(Format("HIGH SPEED  %.1f s", r.highSpeedCurrent));
-    else streakText->SetText("");
+    if (r.opposideDirectionCurrent > 0)
+        streakText->SetText(Format("WRONG WAY  %.1f s", r.opposideDirectionCurrent));
+    else if (r.highSpeedCurrent > 0)
+        streakText->SetText(Format("HIGH SPEED  %.1f s", r.highSpeedCurrent));
+    else
+        streakText->SetText("");
     if (GameObject* gauge = bombBack ? bombBack->gameObject : nullptr) {
         gauge->SetActive(r.bombMode);
         if (r.bombMode) bombFill->SetFillAmount(r.bombGauge);
@@ -144,8 +150,10 @@ void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
         goShownAt = -1;
     } else if (started) {
         if (goShownAt < 0) goShownAt = Time::GameTime();
-        if (Time::GameTime() - goShownAt < 0.8) shown = "GO!";
-        else countdownStart = -1; // over: the readout alone drives the texts now
+        if (Time::GameTime() - goShownAt < 0.8)
+            shown = "GO!";
+        else
+            countdownStart = -1; // over: the readout alone drives the texts now
     }
     countdownText->SetText(shown);
 }

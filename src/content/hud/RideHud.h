@@ -31,8 +31,8 @@ private:
 
     Ref<DashboardDisplay> dashboard;
     std::vector<std::pair<Ref<Text>, Ref<Text>>> shadows; // each label's shadow, and the label
-    Ref<Text> speedText, speedUnit, scoreText, distanceText, coinsText, timeText, comboText, streakText, countdownText,
-        livesText;
+    Ref<Text> speedText, speedUnit, scoreText, distanceText, coinsText, timeText, comboText, streakText,
+        countdownText, livesText;
     Ref<Image> bombBack, bombFill;
     double countdownStart = -1;
     double goShownAt = -1;

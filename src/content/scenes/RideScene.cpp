@@ -35,7 +35,8 @@ struct Environment {
 constexpr float PieceLength = 100;
 constexpr int PieceCount = 8;
 
-GameObject* Solid(const std::string& name, Transform* parent, const Vector3& at, const Vector3& size, const Color& c) {
+GameObject* Solid(const std::string& name, Transform* parent, const Vector3& at, const Vector3& size,
+                  const Color& c) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform.SetLocalPosition(at);
     o->AddComponent<MeshRenderer>(MeshBuilder::Box(size), Material::Create(name, c));
@@ -48,10 +49,12 @@ void PalmTrees(Transform* piece, int index) {
         float z = -40 + i * 25 + (index % 3) * 4;
         GameObject* trunk = GameObject::Create("Palm", piece);
         trunk->transform.SetLocalPosition({side * (15 + (i * 7 + index) % 6), 3, z});
-        trunk->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.25f, 6, 8), Material::Create("trunk", Color(0.55f, 0.4f, 0.25f)));
+        trunk->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.25f, 6, 8),
+                                          Material::Create("trunk", Color(0.55f, 0.4f, 0.25f)));
         GameObject* crown = GameObject::Create("Leaves", &trunk->transform);
         crown->transform.SetLocalPosition({0, 3.2f, 0});
-        crown->AddComponent<MeshRenderer>(MeshBuilder::Cone(2.2f, 1.4f, 8), Material::Create("leaves", Color(0.15f, 0.6f, 0.25f)));
+        crown->AddComponent<MeshRenderer>(MeshBuilder::Cone(2.2f, 1.4f, 8),
+                                          Material::Create("leaves", Color(0.15f, 0.6f, 0.25f)));
     }
     // The sea beyond the beaches on both sides.
     for (float side : {-1.f, 1.f})
@@ -74,10 +77,12 @@ void Dunes(Transform* piece, int index) {
         GameObject* dune = GameObject::Create("Dune", piece);
         dune->transform.SetLocalPosition({side * (30 + i * 8), -1, -30 + i * 30});
         dune->transform.SetLocalScale({3, 0.6f, 2});
-        dune->AddComponent<MeshRenderer>(MeshBuilder::Sphere(6, 12, 8), Material::Create("dune", Color(0.86f, 0.7f, 0.45f)));
+        dune->AddComponent<MeshRenderer>(MeshBuilder::Sphere(6, 12, 8),
+                                         Material::Create("dune", Color(0.86f, 0.7f, 0.45f)));
         GameObject* cactus = GameObject::Create("Cactus", piece);
         cactus->transform.SetLocalPosition({side * (14 + (i + index) % 4), 1.5f, -20 + i * 27});
-        cactus->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.3f, 3, 8), Material::Create("cactus", Color(0.25f, 0.5f, 0.25f)));
+        cactus->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.3f, 3, 8),
+                                           Material::Create("cactus", Color(0.25f, 0.5f, 0.25f)));
     }
 }
 
@@ -89,17 +94,22 @@ void RoadPiece(Transform* pool, int index, const Environment& env) {
     auto* slab = piece->AddComponent<BoxCollider>();
     slab->size = {20, 1, PieceLength + 0.5f}; // a little overlap so the seams stay smooth
     slab->center = {0, -0.5f, 0};
-    piece->AddComponent<MeshRenderer>(MeshBuilder::Box({20, 0.02f, PieceLength}, Color::White(), {0, -0.01f, 0}),
-                                      Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f)));
+    piece->AddComponent<MeshRenderer>(
+        MeshBuilder::Box({20, 0.02f, PieceLength}, Color::White(), {0, -0.01f, 0}),
+        Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f)));
     Solid("Ground", &piece->transform, {0, -0.08f, 0}, {160, 0.1f, PieceLength}, env.ground);
-    for (float x : {-10.2f, 10.2f}) Solid("Barrier", &piece->transform, {x, 0.4f, 0}, {0.3f, 0.8f, PieceLength}, Color(0.75f, 0.75f, 0.78f));
+    for (float x : {-10.2f, 10.2f})
+        Solid("Barrier", &piece->transform, {x, 0.4f, 0}, {0.3f, 0.8f, PieceLength},
+              Color(0.75f, 0.75f, 0.78f));
     // The centre line is solid, the lane lines dashed; all of them one mesh per piece.
     static const std::shared_ptr<Mesh> markings = [] {
         std::vector<MeshPart> parts;
-        parts.push_back({MeshBuilder::Box({0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f)), MeshBuilder::TRS({0, 0.005f, 0})});
+        parts.push_back({MeshBuilder::Box({0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f)),
+                         MeshBuilder::TRS({0, 0.005f, 0})});
         auto dash = MeshBuilder::Box({0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
         for (float x : {-5.f, 5.f})
-            for (int d = 0; d < 10; ++d) parts.push_back({dash, MeshBuilder::TRS({x, 0.005f, -PieceLength / 2 + 5 + d * 10})});
+            for (int d = 0; d < 10; ++d)
+                parts.push_back({dash, MeshBuilder::TRS({x, 0.005f, -PieceLength / 2 + 5 + d * 10})});
         return MeshBuilder::Merge(parts, "lane markings");
     }();
     GameObject* lines = GameObject::Create("LaneMarkings", &piece->transform);
@@ -129,7 +139,8 @@ void BuildRide(const Environment& env) {
     auto* roads = pool->AddComponent<RoadPool>();
     roads->pieceLength = PieceLength;
     roads->follow = cameraObject;
-    for (int i = 0; i < PieceCount; ++i) RoadPiece(&pool->transform, i - 1, env);
+    for (int i = 0; i < PieceCount; ++i)
+        RoadPiece(&pool->transform, i - 1, env);
 
     GameObject* spawn = GameObject::Create("SpawnPoint");
     spawn->transform.SetPosition({1.75f, 0.05f, 0});
@@ -151,18 +162,36 @@ void BuildRide(const Environment& env) {
 }
 
 const Environment& Island() {
-    static const Environment env{"island", Color(0.45f, 0.75f, 0.95f), Color(0.7f, 0.85f, 0.95f), Color(0.9f, 0.82f, 0.6f),
-                                 Color(1, 0.97f, 0.9f), 320, KQ_GamePlayHandler::DayOrNight::Day, PalmTrees};
+    static const Environment env{"island",
+                                 Color(0.45f, 0.75f, 0.95f),
+                                 Color(0.7f, 0.85f, 0.95f),
+                                 Color(0.9f, 0.82f, 0.6f),
+                                 Color(1, 0.97f, 0.9f),
+                                 320,
+                                 KQ_GamePlayHandler::DayOrNight::Day,
+                                 PalmTrees};
     return env;
 }
 const Environment& City() {
-    static const Environment env{"city", Color(0.55f, 0.6f, 0.7f), Color(0.6f, 0.62f, 0.68f), Color(0.35f, 0.36f, 0.38f),
-                                 Color(0.9f, 0.9f, 1), 260, KQ_GamePlayHandler::DayOrNight::Day, Buildings};
+    static const Environment env{"city",
+                                 Color(0.55f, 0.6f, 0.7f),
+                                 Color(0.6f, 0.62f, 0.68f),
+                                 Color(0.35f, 0.36f, 0.38f),
+                                 Color(0.9f, 0.9f, 1),
+                                 260,
+                                 KQ_GamePlayHandler::DayOrNight::Day,
+                                 Buildings};
     return env;
 }
 const Environment& Desert() {
-    static const Environment env{"desert", Color(0.85f, 0.75f, 0.55f), Color(0.9f, 0.8f, 0.6f), Color(0.88f, 0.72f, 0.48f),
-                                 Color(1, 0.92f, 0.8f), 380, KQ_GamePlayHandler::DayOrNight::Day, Dunes};
+    static const Environment env{"desert",
+                                 Color(0.85f, 0.75f, 0.55f),
+                                 Color(0.9f, 0.8f, 0.6f),
+                                 Color(0.88f, 0.72f, 0.48f),
+                                 Color(1, 0.92f, 0.8f),
+                                 380,
+                                 KQ_GamePlayHandler::DayOrNight::Day,
+                                 Dunes};
     return env;
 }
 

@@ -36,7 +36,8 @@ static Engine* currentEngine = nullptr;
 
 // A hook may create another system; walking by index keeps that safe (the new one joins in).
 template <typename F> void Engine::ForEachSystem(F&& f) {
-    for (size_t i = 0; i < systems.size(); ++i) f(*systems[i].second);
+    for (size_t i = 0; i < systems.size(); ++i)
+        f(*systems[i].second);
 }
 
 void ReportCallbackFailure(const Component* c, const char* what, const char* message) {
@@ -47,12 +48,15 @@ void ReportCallbackFailure(const Component* c, const char* what, const char* mes
 
 // ---- engine lifetime ----------------------------------------------------------------------------
 
-Engine::Engine() : previous(currentEngine) { currentEngine = this; }
+Engine::Engine() : previous(currentEngine) {
+    currentEngine = this;
+}
 
 Engine::~Engine() {
     // Tear down in an orderly way so that OnDisable/OnDestroy still see a working engine.
     std::vector<GameObject*> roots = RootObjects();
-    for (GameObject* r : roots) RemoveNow(r);
+    for (GameObject* r : roots)
+        RemoveNow(r);
     routines.clear();
     invokes.clear();
     objects.clear();
@@ -69,7 +73,9 @@ Engine& Engine::Current() {
     return *currentEngine;
 }
 
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+Engine* Engine::CurrentOrNull() {
+    return currentEngine;
+}
 
 // ---- frame loop ---------------------------------------------------------------------------------
 
@@ -123,7 +129,8 @@ void Engine::Step(float unscaledDt) {
     // 7. removals and scene switches
     for (auto& d : delayedDestroys)
         if (d.object && time.time >= d.at) Destroy(d.object.Get());
-    std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) { return !d.object || d.object->destroyPending; });
+    std::erase_if(delayedDestroys,
+                  [&](const DelayedDestroy& d) { return !d.object || d.object->destroyPending; });
     FlushDestroyed();
     UpdateAsyncLoads();
     ApplySceneRequest();
@@ -164,13 +171,16 @@ void Engine::CompactLists() {
         updating.resize(w);
         updatingHasHoles = false;
     }
-    std::erase_if(routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->finished || r->cancelled; });
+    std::erase_if(routines,
+                  [](const std::unique_ptr<RoutineRecord>& r) { return r->finished || r->cancelled; });
     std::erase_if(invokes, [](const std::unique_ptr<InvokeRecord>& r) { return r->cancelled; });
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
-void Engine::BeginBatch() { ++batchDepth; }
+void Engine::BeginBatch() {
+    ++batchDepth;
+}
 
 void Engine::EndBatch() {
     if (batchDepth == 0) return;
@@ -184,14 +194,18 @@ void Engine::EndBatch() {
 
 void Engine::ComponentAttached(Component* c) {
     if (!c->gameObject->activeInHierarchy) return;
-    if (batchDepth > 0) pendingActivation.push_back(c);
-    else Activate(c);
+    if (batchDepth > 0)
+        pendingActivation.push_back(c);
+    else
+        Activate(c);
 }
 
 void Engine::ComponentEnabledChanged(Component* c) {
     if (c->destroyPending || !c->awoken || !c->gameObject->activeInHierarchy) return;
-    if (c->enabled && !c->onEnabled) Enable(c);
-    else if (!c->enabled && c->onEnabled) Disable(c);
+    if (c->enabled && !c->onEnabled)
+        Enable(c);
+    else if (!c->enabled && c->onEnabled)
+        Disable(c);
 }
 
 void Engine::Activate(Component* c) {
@@ -239,8 +253,10 @@ void Engine::SetHierarchyActive(GameObject* o, bool parentActive) {
     if (now) {
         for (size_t i = 0; i < o->components.size(); ++i) {
             Component* c = o->components[i].get();
-            if (batchDepth > 0) pendingActivation.push_back(c);
-            else Activate(c);
+            if (batchDepth > 0)
+                pendingActivation.push_back(c);
+            else
+                Activate(c);
             if (!alive || !o->activeInHierarchy) return;
         }
     } else {
@@ -251,7 +267,8 @@ void Engine::SetHierarchyActive(GameObject* o, bool parentActive) {
         }
     }
     std::vector<Transform*> children = o->transform.Children();
-    for (Transform* t : children) SetHierarchyActive(t->gameObject, o->activeInHierarchy);
+    for (Transform* t : children)
+        SetHierarchyActive(t->gameObject, o->activeInHierarchy);
 }
 
 // ---- objects ------------------------------------------------------------------------------------
@@ -276,8 +293,10 @@ void Engine::Destroy(GameObject* o, float delay) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->destroyPending = true;
-        for (auto& c : g->components) c->destroyPending = true;
-        for (Transform* t : g->transform.Children()) stack.push_back(t->gameObject);
+        for (auto& c : g->components)
+            c->destroyPending = true;
+        for (Transform* t : g->transform.Children())
+            stack.push_back(t->gameObject);
     }
     destroyQueue.push_back(o);
 }
@@ -327,9 +346,11 @@ void Engine::RemoveNow(GameObject* root) {
         stack.pop_back();
         subtree.push_back(g);
         g->destroyPending = true;
-        for (auto& c : g->components) c->destroyPending = true;
+        for (auto& c : g->components)
+            c->destroyPending = true;
         auto& kids = g->transform.Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back((*it)->gameObject);
     }
     for (GameObject* g : subtree)
         for (size_t i = 0; i < g->components.size(); ++i) {
@@ -364,7 +385,8 @@ void Engine::DontDestroyOnLoad(GameObject* o) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->sceneId = 0;
-        for (Transform* t : g->transform.Children()) stack.push_back(t->gameObject);
+        for (Transform* t : g->transform.Children())
+            stack.push_back(t->gameObject);
     }
 }
 
@@ -411,7 +433,8 @@ GameObject* Engine::Instantiate(GameObject* original, const Vector3& position, c
         return nullptr;
     }
     if (!original->sourcePrefab) {
-        Log::Error("Instantiate: '", original->GetName(), "' was not built from a template and cannot be copied");
+        Log::Error("Instantiate: '", original->GetName(),
+                   "' was not built from a template and cannot be copied");
         return nullptr;
     }
     BeginBatch();
@@ -490,7 +513,8 @@ bool Engine::StepRoutine(RoutineRecord& r) {
         return true;
     }
     r.running = false;
-    for (auto& f : r.stack.frames) f.destroy();
+    for (auto& f : r.stack.frames)
+        f.destroy();
     r.stack.frames.clear();
     r.finished = true;
     return false;
@@ -509,21 +533,31 @@ void Engine::ResumeRoutines(WaitKind pass) {
         bool later = time.frameCount > r.setFrame;
         bool wake = false;
         switch (r.wait.kind) {
-        case WaitKind::NextFrame: wake = pass == WaitKind::NextFrame && later; break;
-        case WaitKind::ScaledSeconds: wake = pass == WaitKind::NextFrame && later && time.time >= r.wait.until; break;
+        case WaitKind::NextFrame:
+            wake = pass == WaitKind::NextFrame && later;
+            break;
+        case WaitKind::ScaledSeconds:
+            wake = pass == WaitKind::NextFrame && later && time.time >= r.wait.until;
+            break;
         case WaitKind::RealSeconds:
             wake = pass == WaitKind::NextFrame && later && time.realtimeSinceStartup >= r.wait.until;
             break;
         case WaitKind::Until:
             if (pass == WaitKind::NextFrame && later) {
                 bool ok = false;
-                GuardCallback(r.owner.Get(), "WaitUntil", [&] { ok = !r.wait.predicate || r.wait.predicate(); });
+                GuardCallback(r.owner.Get(), "WaitUntil",
+                              [&] { ok = !r.wait.predicate || r.wait.predicate(); });
                 wake = ok;
             }
             break;
-        case WaitKind::EndOfFrame: wake = pass == WaitKind::EndOfFrame; break;
-        case WaitKind::FixedStep: wake = pass == WaitKind::FixedStep; break;
-        default: break;
+        case WaitKind::EndOfFrame:
+            wake = pass == WaitKind::EndOfFrame;
+            break;
+        case WaitKind::FixedStep:
+            wake = pass == WaitKind::FixedStep;
+            break;
+        default:
+            break;
         }
         if (wake) StepRoutine(r);
     }
@@ -532,7 +566,8 @@ void Engine::ResumeRoutines(WaitKind pass) {
 static void CancelRecord(auto& r) {
     r.cancelled = true;
     if (!r.running) {
-        for (auto& f : r.stack.frames) f.destroy();
+        for (auto& f : r.stack.frames)
+            f.destroy();
         r.stack.frames.clear();
     }
 }
@@ -583,8 +618,10 @@ void Engine::FireInvokes() {
             continue;
         }
         if (time.frameCount <= r.setFrame || time.time < r.at) continue;
-        if (r.repeating) r.at += r.rate;
-        else r.cancelled = true;
+        if (r.repeating)
+            r.at += r.rate;
+        else
+            r.cancelled = true;
         const NamedOperation* op = c->Type().Find(r.operation, 0);
         if (op) GuardCallback(c, r.operation.c_str(), [&] { op->call(c, {}); });
     }
@@ -612,7 +649,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes.push_back({name, std::move(builder)});
 }
 
-bool Engine::HasScene(const std::string& name) const { return SceneIndex(name) >= 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return SceneIndex(name) >= 0;
+}
 
 int Engine::SceneIndex(const std::string& name) const {
     for (size_t i = 0; i < scenes.size(); ++i)
@@ -628,7 +667,8 @@ std::string Engine::SceneNameAt(int i) const {
 bool Engine::LoadScene(const std::string& name) {
     int i = SceneIndex(name);
     if (i < 0) {
-        Log::Error("Scene '", name, "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '", name,
+                   "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
     requestedScene = i;
@@ -637,8 +677,8 @@ bool Engine::LoadScene(const std::string& name) {
 
 bool Engine::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        Log::Error("Scene with build index ", buildIndex, " couldn't be loaded: the build list has ", SceneCount(),
-                   " scenes");
+        Log::Error("Scene with build index ", buildIndex, " couldn't be loaded: the build list has ",
+                   SceneCount(), " scenes");
         return false;
     }
     requestedScene = buildIndex;
@@ -648,7 +688,8 @@ bool Engine::LoadScene(int buildIndex) {
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     int i = SceneIndex(name);
     if (i < 0) {
-        Log::Error("Scene '", name, "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '", name,
+                   "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
     return LoadSceneAsync(i);
@@ -673,7 +714,8 @@ void Engine::ReloadActiveScene() {
 bool Engine::LoadSceneNow(const std::string& name) {
     int i = SceneIndex(name);
     if (i < 0) {
-        Log::Error("Scene '", name, "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '", name,
+                   "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
     ActivateScene(i);

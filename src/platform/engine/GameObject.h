@@ -63,10 +63,13 @@ public:
             if (T* t = c->gameObject->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* c : transform.Children()) c->gameObject->GetComponentsInChildren<T>(out, includeInactive);
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
+        for (Transform* c : transform.Children())
+            c->gameObject->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -87,7 +90,8 @@ public:
     // receiver, and unless told otherwise, it reports an error to the log.
     void SendMessage(const std::string& operation, const Value& argument = {}, bool requireReceiver = true);
     // The same on this object and every active descendant.
-    void BroadcastMessage(const std::string& operation, const Value& argument = {}, bool requireReceiver = true);
+    void BroadcastMessage(const std::string& operation, const Value& argument = {},
+                          bool requireReceiver = true);
 
     // Lookups across the loaded scenes (active objects only).
     static GameObject* Find(const std::string& nameOrPath);
@@ -113,4 +117,6 @@ private:
     Prefab sourcePrefab;
 };
 
-template <typename T> T* Component::GetComponent() const { return gameObject ? gameObject->GetComponent<T>() : nullptr; }
+template <typename T> T* Component::GetComponent() const {
+    return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}

@@ -14,6 +14,7 @@ struct RoutineStack {
         return running;
     }
     ~RoutineStack() {
-        for (auto& h : frames) h.destroy();
+        for (auto& h : frames)
+            h.destroy();
     }
 };

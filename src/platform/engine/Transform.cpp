@@ -10,7 +10,8 @@ static uint64_t transformClock = 1;
 void Transform::MarkDirty() {
     dirty = true;
     version = ++transformClock;
-    for (Transform* c : children) c->MarkDirty();
+    for (Transform* c : children)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -25,8 +26,12 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale = s;
     MarkDirty();
 }
-Vector3 Transform::LocalEulerAngles() const { return Math::EulerAngles(localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Math::Euler(d)); }
+Vector3 Transform::LocalEulerAngles() const {
+    return Math::EulerAngles(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    SetLocalRotation(Math::Euler(d));
+}
 
 // The world matrix and rotation are worked out together, once per change.
 void Transform::UpdateWorld() const {
@@ -47,16 +52,22 @@ const Matrix4& Transform::LocalToWorld() const {
     return world;
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorld()[3]); }
+Vector3 Transform::Position() const {
+    return Vector3(LocalToWorld()[3]);
+}
 
 Quaternion Transform::Rotation() const {
     if (dirty) UpdateWorld();
     return worldRotation;
 }
 
-Vector3 Transform::LossyScale() const { return parent ? parent->LossyScale() * localScale : localScale; }
+Vector3 Transform::LossyScale() const {
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
@@ -71,36 +82,52 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     SetRotation(r);
 }
 
-Vector3 Transform::EulerAngles() const { return Math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Math::Euler(d)); }
+Vector3 Transform::EulerAngles() const {
+    return Math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(Math::Euler(d));
+}
 
 void Transform::Rotate(const Vector3& euler, Space relativeTo) {
     Quaternion q = Math::Euler(euler);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
-    else SetRotation(q * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * q);
+    else
+        SetRotation(q * Rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     Quaternion q = Math::AngleAxis(degrees, axis);
-    if (relativeTo == Space::Self) SetLocalRotation(localRotation * q);
-    else SetRotation(q * Rotation());
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation * q);
+    else
+        SetRotation(q * Rotation());
 }
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
-    if (relativeTo == Space::Self) SetPosition(Position() + TransformDirection(delta));
-    else SetPosition(Position() + delta);
+    if (relativeTo == Space::Self)
+        SetPosition(Position() + TransformDirection(delta));
+    else
+        SetPosition(Position() + delta);
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     SetRotation(Math::LookRotation(target - Position(), up));
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(LocalToWorld() * Vector4(p, 1.f)); }
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorld() * Vector4(p, 1.f));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(WorldToLocal() * Vector4(p, 1.f));
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(Rotation()) * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return Rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
@@ -118,7 +145,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
         localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRot) : worldRot;
         Vector3 ps = parent ? parent->LossyScale() : Vector3(1.f);
-        localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                             ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     MarkDirty();
@@ -127,7 +155,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::DetachChildren() {
     auto copy = children;
-    for (Transform* c : copy) c->SetParent(nullptr, true);
+    for (Transform* c : copy)
+        c->SetParent(nullptr, true);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -137,7 +166,8 @@ Transform* Transform::GetChild(int index) const {
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return t;
 }
 

@@ -17,7 +17,8 @@ void RoadPool::LateUpdate() {
     if (pieces.empty()) return;
     float z = FollowedZ();
     float frontZ = -1e30f;
-    for (Transform* t : pieces) frontZ = std::max(frontZ, t->LocalPosition().z);
+    for (Transform* t : pieces)
+        frontZ = std::max(frontZ, t->LocalPosition().z);
     for (Transform* t : pieces) {
         if (transform->TransformPoint(t->LocalPosition()).z + recycleBehind >= z) continue;
         Vector3 p = t->LocalPosition();

@@ -4,8 +4,10 @@ void OverlayList::AddQuad(const std::shared_ptr<Texture>& texture, const Overlay
                           int clipY, int clipW, int clipH) {
     const std::shared_ptr<Texture>& tex = texture ? texture : Texture::White();
     uint32_t base = static_cast<uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) vertices.push_back(corners[i]);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back(corners[i]);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(base + i);
     if (!commands.empty()) {
         OverlayCommand& last = commands.back();
         if (last.texture == tex && last.clipX == clipX && last.clipY == clipY && last.clipW == clipW &&

@@ -1,6 +1,8 @@
 #include "platform/vehicle/DashboardDisplay.h"
 
-PR_DESCRIBE(DashboardDisplay) { type.Operation("Refresh", &DashboardDisplay::Refresh); }
+PR_DESCRIBE(DashboardDisplay) {
+    type.Operation("Refresh", &DashboardDisplay::Refresh);
+}
 
 Event<Component*, DashboardSource*>& DashboardSource::Spawned() {
     static Event<Component*, DashboardSource*> event;
@@ -17,7 +19,9 @@ void DashboardDisplay::OnEnable() {
     StartRoutine(RefreshLoop());
 }
 
-void DashboardDisplay::OnDisable() { DashboardSource::Spawned().Remove(subscription); }
+void DashboardDisplay::OnDisable() {
+    DashboardSource::Spawned().Remove(subscription);
+}
 
 Routine DashboardDisplay::RefreshLoop() {
     for (;;) {

@@ -8,8 +8,8 @@
 
 struct DashboardReadout {
     float score = 0;
-    float speed = 0;     // km/h
-    float distance = 0;  // km
+    float speed = 0;    // km/h
+    float distance = 0; // km
     float highSpeedCurrent = 0;
     float opposideDirectionCurrent = 0;
     float timeLeft = 0;

@@ -38,7 +38,8 @@ void VehicleController::Awake() {
     // The control scheme the player chose in the settings.
     RideInput::Get().SetControllerType(PreferenceStore::Current().GetInt("ControllerType", 0));
     rigid = gameObject->GetComponent<Rigidbody>();
-    if (!rigid) Log::Error("VehicleController on '", gameObject->GetName(), "' has no rigid body: it cannot move");
+    if (!rigid)
+        Log::Error("VehicleController on '", gameObject->GetName(), "' has no rigid body: it cannot move");
     // The rider hands over the parts the vehicle moves with it.
     for (auto& c : gameObject->Components())
         if (auto* rider = dynamic_cast<VehicleRider*>(c.get())) {
@@ -59,8 +60,12 @@ void VehicleController::Awake() {
     }
 }
 
-void VehicleController::StartEngine() { engineRunning = true; }
-void VehicleController::KillEngine() { engineRunning = false; }
+void VehicleController::StartEngine() {
+    engineRunning = true;
+}
+void VehicleController::KillEngine() {
+    engineRunning = false;
+}
 
 void VehicleController::ReadInputs() {
     if (externalInput) return;
@@ -84,7 +89,8 @@ void VehicleController::SenseGround() {
         float reach = w->radius + w->suspensionDistance + 0.15f;
         w->isGrounded = false;
         for (const RaycastHit& h : Physics::RaycastAll(origin, Vector3(0, -1, 0), reach, mask)) {
-            if (h.collider && (h.collider->isTrigger || h.gameObject->transform.IsChildOf(transform))) continue;
+            if (h.collider && (h.collider->isTrigger || h.gameObject->transform.IsChildOf(transform)))
+                continue;
             if (!w->isGrounded || h.distance < hit.distance) hit = h;
             w->isGrounded = true;
         }
@@ -97,7 +103,8 @@ void VehicleController::SenseGround() {
     if (!FrontLeftWheelCollider) {
         // A vehicle without wheels feels the ground under its centre.
         RaycastHit hit;
-        grounded = Physics::Raycast(transform->Position() + Vector3(0, 0.3f, 0), Vector3(0, -1, 0), hit, 0.8f, mask);
+        grounded =
+            Physics::Raycast(transform->Position() + Vector3(0, 0.3f, 0), Vector3(0, -1, 0), hit, 0.8f, mask);
     }
 }
 
@@ -172,16 +179,22 @@ void VehicleController::Update() {
     }
     bool braking = inputs.brake > 0.05f;
     if (!lightsFound) { // the lamps of a vehicle do not change after it is built
-        for (VehicleLight* l : gameObject->GetComponentsInChildren<VehicleLight>(true)) lights.push_back(l);
+        for (VehicleLight* l : gameObject->GetComponentsInChildren<VehicleLight>(true))
+            lights.push_back(l);
         lightsFound = true;
     }
     for (auto& ref : lights) {
         VehicleLight* light = ref.Get();
         if (!light) continue;
         switch (light->kind) {
-        case VehicleLight::Kind::HeadLight: light->isOn = lowBeamHeadLightsOn || highBeamHeadLightsOn; break;
-        case VehicleLight::Kind::BrakeLight: light->isOn = braking; break;
-        default: break;
+        case VehicleLight::Kind::HeadLight:
+            light->isOn = lowBeamHeadLightsOn || highBeamHeadLightsOn;
+            break;
+        case VehicleLight::Kind::BrakeLight:
+            light->isOn = braking;
+            break;
+        default:
+            break;
         }
     }
 }
@@ -190,7 +203,9 @@ void VehicleController::OnDestroy() {
     if (player.Get() == this) player.Reset();
 }
 
-VehicleController* VehicleController::PlayerVehicle() { return player.Get(); }
+VehicleController* VehicleController::PlayerVehicle() {
+    return player.Get();
+}
 
 VehicleController* VehicleController::SpawnPlayerVehicle(const Prefab& prefab, const Vector3& position,
                                                          const Quaternion& rotation, bool registerAsPlayer,
@@ -227,7 +242,8 @@ void VehicleController::ChangeWheels(VehicleController* vehicle, const Prefab& w
         if (!w) continue;
         for (Transform* child : w->transform->Children())
             if (child->gameObject->GetName() == "WheelModel") engine.Destroy(child->gameObject);
-        GameObject* model = engine.Instantiate(wheelModel, w->transform->Position(), w->transform->Rotation(), w->transform);
+        GameObject* model =
+            engine.Instantiate(wheelModel, w->transform->Position(), w->transform->Rotation(), w->transform);
         if (model) model->SetName("WheelModel");
     }
 }
@@ -237,6 +253,7 @@ float VehicleController::MaxBoundsExtent(GameObject* object) {
     auto renderers = object->GetComponentsInChildren<MeshRendererBase>(true);
     if (renderers.empty()) return 0;
     Bounds b = renderers[0]->GetBounds();
-    for (size_t i = 1; i < renderers.size(); ++i) b.Encapsulate(renderers[i]->GetBounds());
+    for (size_t i = 1; i < renderers.size(); ++i)
+        b.Encapsulate(renderers[i]->GetBounds());
     return std::max({b.extents.x, b.extents.y, b.extents.z});
 }

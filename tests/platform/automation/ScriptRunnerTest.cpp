@@ -1,5 +1,5 @@
-#include "core/Data_Container.h"
 #include "platform/automation/ScriptRunner.h"
+#include "core/Data_Container.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -16,7 +16,9 @@ public:
     std::string label;
     static inline int resets = 0;
     void Add(int n) { total += n; }
-    void Label(const std::string& s, bool loud, float scale) { label = s + (loud ? "!" : "") + std::to_string(int(scale)); }
+    void Label(const std::string& s, bool loud, float scale) {
+        label = s + (loud ? "!" : "") + std::to_string(int(scale));
+    }
     static void Reset() { ++resets; }
 };
 PR_DESCRIBE(Counter) {
@@ -147,7 +149,8 @@ TEST_F(ScriptFixture, DumpsAreOneJsonLineEach) {
     EXPECT_EQ(Run("dump prefs\ndump scene\n"), ScriptRunner::Status::Done);
     std::string text = out.str();
     std::string first = text.substr(0, text.find('\n'));
-    EXPECT_EQ(first, R"({"Currency":{"type":"int","value":12},"Quote":{"type":"string","value":"say \"hi\""}})");
+    EXPECT_EQ(first,
+              R"({"Currency":{"type":"int","value":12},"Quote":{"type":"string","value":"say \"hi\""}})");
     EXPECT_NE(text.find("\"name\":\"Child\""), std::string::npos);
     EXPECT_NE(text.find("\"type\":\"Counter\""), std::string::npos);
 }
