@@ -21,9 +21,7 @@ void BM_CityRideHeadless(benchmark::State& state) {
     engine.InstallSystem(std::move(renderer));
     Content::Register(engine);
     engine.LoadSceneNow("city");
-    GameObject* driver = engine.CreateObject("Autopilot");
-    engine.DontDestroyOnLoad(driver);
-    driver->AddComponent<Autopilot>();
+    Autopilot::Start(engine);
     constexpr float dt = 1.f / 60;
     for (int i = 0; i < 300; ++i)
         engine.Step(dt); // past the countdown, up to speed

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -103,30 +104,27 @@ void BM_CommittedWriteManyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_CommittedWriteManyKeys)->Unit(benchmark::kMicrosecond);
 
-void BM_ReadInt(benchmark::State& state) {
+// Reads one key of a filled store over and over.
+void TimeIntReads(benchmark::State& state, std::string_view key) {
     BenchDirectory dir;
     std::unique_ptr<PreferenceStore> store = OpenFilled(dir, state);
     if (!store) return;
     for (auto _ : state)
-        benchmark::DoNotOptimize(store->GetInt("Currency"));
+        benchmark::DoNotOptimize(store->GetInt(key));
+}
+
+void BM_ReadInt(benchmark::State& state) {
+    TimeIntReads(state, "Currency");
 }
 BENCHMARK(BM_ReadInt);
 
 void BM_ReadIntFamilyKey(benchmark::State& state) {
-    BenchDirectory dir;
-    std::unique_ptr<PreferenceStore> store = OpenFilled(dir, state);
-    if (!store) return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store->GetInt("SportsBike11HandlingLevel"));
+    TimeIntReads(state, "SportsBike11HandlingLevel");
 }
 BENCHMARK(BM_ReadIntFamilyKey);
 
 void BM_ReadAbsentKey(benchmark::State& state) {
-    BenchDirectory dir;
-    std::unique_ptr<PreferenceStore> store = OpenFilled(dir, state);
-    if (!store) return;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store->GetInt("SportsBike99Owned"));
+    TimeIntReads(state, "SportsBike99Owned");
 }
 BENCHMARK(BM_ReadAbsentKey);
 

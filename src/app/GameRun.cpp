@@ -123,11 +123,7 @@ int RunGame(const RunOptions& options) {
 
     engine.LoadSceneNow(first);
     Ref<Autopilot> autopilot;
-    if (options.autoplay) {
-        GameObject* driver = engine.CreateObject("Autopilot");
-        engine.DontDestroyOnLoad(driver);
-        autopilot = driver->AddComponent<Autopilot>();
-    }
+    if (options.autoplay) autopilot = Autopilot::Start(engine);
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
     FrameStats stats;

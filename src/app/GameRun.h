@@ -13,10 +13,9 @@ struct RunOptions {
     std::string dataDir;
     std::string scene;
     std::string script;
-    std::string screenshot; // save the last frame as a PNG
-    bool autoplay = false;
-    bool frameStats = false; // print frame-rate, start-up and memory figures at the end (turns vsync off) //
-                             // ride with the autopilot and print a summary
+    std::string screenshot;  // save the last frame as a PNG
+    bool autoplay = false;   // ride with the autopilot and print a summary
+    bool frameStats = false; // print frame-rate, start-up and memory figures at the end (turns vsync off)
 };
 
 // Returns the process exit code: 0 fine, 1 a script expectation failed, 2 bad input.

@@ -5,6 +5,7 @@
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
+#include "platform/physics/PhysicsLayers.h"
 
 namespace Content {
 
@@ -19,7 +20,7 @@ std::shared_ptr<TemplateSettings> MakeSettings() {
     s->_totalNearMissMoneyMP = 10;
     s->_totalOverspeedMoneyMP = 5;
     s->_totalOppositeDirectionMP = 5;
-    s->trafficCarsLayer = 1 << 8;
+    s->trafficCarsLayer = 1 << PhysicsLayers::TrafficCar;
     s->gameplayClips = {GameClips::Get("music_ride_1"), GameClips::Get("music_ride_2")};
     s->mainMenuClips = {GameClips::Get("music_menu_1")};
     s->buttonClickAudioClip = GameClips::Get("click");

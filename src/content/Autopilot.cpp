@@ -11,6 +11,12 @@
 
 PR_DESCRIBE(Autopilot) {}
 
+Autopilot* Autopilot::Start(Engine& engine) {
+    GameObject* driver = engine.CreateObject("Autopilot");
+    engine.DontDestroyOnLoad(driver);
+    return driver->AddComponent<Autopilot>();
+}
+
 void Autopilot::OnEnable() {
     diedId = KQ_PlayerHandler::OnPlayerDied.Add([this](KQ_PlayerHandler* h) { RideEnded(h); });
 }

@@ -13,6 +13,9 @@ class Autopilot : public Component {
 public:
     float laneX = 1.75f;
 
+    // An autopilot on an object of its own that stays through scene loads: it rides every ride.
+    static Autopilot* Start(Engine& engine);
+
     // The ride ended and its score has been saved.
     bool Finished() const { return finishedAt >= 0 && Time::RealtimeSinceStartup() >= finishedAt; }
     // One JSON line: mode, environment, score, distance, top speed, seconds, why it ended.

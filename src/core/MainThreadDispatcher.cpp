@@ -2,13 +2,13 @@
 
 #include "platform/log/Log.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace {
 struct Queue {
     std::mutex mutex;
-    std::deque<MainThreadDispatcher::Action> actions;
+    std::vector<MainThreadDispatcher::Action> actions; // in arrival order
 };
 Queue& TheQueue() {
     static Queue* q = new Queue();
@@ -32,7 +32,7 @@ size_t MainThreadDispatcher::Pending() {
 }
 
 void MainThreadDispatcher::Update() {
-    std::deque<Action> batch;
+    std::vector<Action> batch; // an empty frame allocates nothing
     {
         Queue& q = TheQueue();
         std::lock_guard lock(q.mutex);

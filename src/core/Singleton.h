@@ -5,18 +5,22 @@
 
 #include "platform/engine/Engine.h"
 
+// The component registered in `slot`; when none is (or it was destroyed), the first active one
+// in the loaded scenes, which is then registered. None when there is none.
+template <typename T> T* RegisteredOrFound(Ref<T>& slot) {
+    if (T* registered = slot.Get()) return registered;
+    Engine* engine = Engine::CurrentOrNull();
+    T* found = engine ? engine->FindObjectOfType<T>() : nullptr;
+    slot = found;
+    return found;
+}
+
 template <typename T> class Singleton : public Component {
 public:
     // Set by the scene: the carrying object is detached from its parent and kept across loads.
     bool dontDestroyOnLoad = false;
 
-    static T* Instance() {
-        if (T* registered = instance.Get()) return registered;
-        Engine* engine = Engine::CurrentOrNull();
-        T* found = engine ? engine->FindObjectOfType<T>() : nullptr;
-        instance = found;
-        return found;
-    }
+    static T* Instance() { return RegisteredOrFound(instance); }
 
     void Awake() override { OnCreated(); }
     void OnDestroy() override { OnDestroyed(); }

@@ -1,6 +1,7 @@
 #include "ride/KQ_GamePlayHandler.h"
 
 #include "core/PrefKeys.h"
+#include "core/Singleton.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/audio/AudioListener.h"
@@ -23,11 +24,7 @@ PR_DESCRIBE(KQ_GamePlayHandler) {
 }
 
 KQ_GamePlayHandler* KQ_GamePlayHandler::Instance() {
-    if (KQ_GamePlayHandler* h = _instance.Get()) return h;
-    Engine* engine = Engine::CurrentOrNull();
-    KQ_GamePlayHandler* found = engine ? engine->FindObjectOfType<KQ_GamePlayHandler>() : nullptr;
-    _instance = found;
-    return found;
+    return RegisteredOrFound(_instance);
 }
 
 void KQ_GamePlayHandler::Awake() {

@@ -47,7 +47,6 @@ void KQ_PlayerHandler::Awake() {
         bikerStartRot = b->transform.LocalRotation();
     }
     for (MeshRenderer* r : gameObject->GetComponentsInChildren<MeshRenderer>()) {
-        if (dynamic_cast<SkinnedMeshRenderer*>(r)) continue;
         meshRenderers.push_back(r);
         originalMaterialsMesh.push_back(r->GetMaterial());
     }

@@ -116,10 +116,6 @@ TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
     EXPECT_EQ(json(a.output), json(b.output));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(CommandLine, AutoplayRidesTheCityAndSummarisesTheRideInOneJsonLine) {
     Outcome o = RunGame("--headless --scene city --autoplay --seconds 20 " + Data());
     ASSERT_EQ(o.exitCode, 0) << o.output;

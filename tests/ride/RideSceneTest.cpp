@@ -27,11 +27,7 @@ struct RideScene : ::testing::Test {
             engine.Step(1.f / 60);
     }
     // The autopilot rides: full throttle, keeping to its lane.
-    Autopilot* Rider() {
-        GameObject* o = engine.CreateObject("Autopilot");
-        engine.DontDestroyOnLoad(o);
-        return o->AddComponent<Autopilot>();
-    }
+    Autopilot* Rider() { return Autopilot::Start(engine); }
 };
 
 TEST_F(RideScene, EachEnvironmentBuildsAndSpawnsTheChosenBike) {

@@ -28,10 +28,8 @@ Text* RideHud::Label(const std::string& name, const Vector2& anchor, const Vecto
     auto make = [&](const std::string& objectName, const Vector2& at, const Vector4& colour) {
         GameObject* o = GameObject::Create(objectName, transform);
         auto* rect = o->AddComponent<RectTransform>();
-        rect->anchorMin = rect->anchorMax = anchor;
         rect->pivot = pivot;
-        rect->sizeDelta = Vector2(420, size * 1.4f);
-        rect->anchoredPosition = at;
+        rect->SetAnchored(anchor, Vector2(420, size * 1.4f), at);
         auto* text = o->AddComponent<Text>();
         text->fontSize = size;
         text->alignment = static_cast<TextAnchor>(alignment);
@@ -111,15 +109,16 @@ void RideHud::LateUpdate() {
     // need the frame.
     DashboardDisplay* dash = dashboard.Get();
     if (!dash || !dash->bound) return;
-    if (refreshDue || !countdownText->GetText().empty() || countdownStart >= 0) UpdateTexts(*dash);
+    bool due = refreshDue || !countdownText->GetText().empty() || countdownStart >= 0;
     refreshDue = false;
+    if (!due) return;
+    UpdateTexts(dash->shown);
+    // Only UpdateTexts changes the texts, so the shadows need to catch up only after it.
     for (auto& [shadow, text] : shadows)
         if (shadow && text && shadow->GetText() != text->GetText()) shadow->SetText(text->GetText());
 }
 
-void RideHud::UpdateTexts(DashboardDisplay& dashboardDisplay) {
-    DashboardDisplay* dash = &dashboardDisplay;
-    const DashboardReadout& r = dash->shown;
+void RideHud::UpdateTexts(const DashboardReadout& r) {
     scoreText->SetText(Format("%.0f", std::floor(r.score)));
     distanceText->SetText(Format("%.2f km", r.distance));
     livesText->SetText("Lives " + std::to_string(std::max(0, r.lives)));

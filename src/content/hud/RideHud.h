@@ -8,6 +8,7 @@
 #include <vector>
 
 class DashboardDisplay;
+struct DashboardReadout;
 class Image;
 class Text;
 class KQ_PlayerHandler;
@@ -27,7 +28,7 @@ private:
     Text* Label(const std::string& name, const Vector2& anchor, const Vector2& pivot, const Vector2& position,
                 int size, int alignment, bool bold = false);
 
-    void UpdateTexts(DashboardDisplay& dashboard);
+    void UpdateTexts(const DashboardReadout& r);
 
     Ref<DashboardDisplay> dashboard;
     std::vector<std::pair<Ref<Text>, Ref<Text>>> shadows; // each label's shadow, and the label

@@ -35,30 +35,39 @@ struct Environment {
 constexpr float PieceLength = 100;
 constexpr int PieceCount = 8;
 
-GameObject* Solid(const std::string& name, Transform* parent, const Vector3& at, const Vector3& size,
-                  const Color& c) {
+// A mesh with its material. The copies of a look along the road share both, so that the
+// renderer draws all of them in one batch.
+struct Look {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+};
+
+Look Box(const std::string& name, const Vector3& size, const Color& c) {
+    return {MeshBuilder::Box(size), Material::Create(name, c)};
+}
+
+GameObject* Place(const std::string& name, Transform* parent, const Vector3& at, const Look& look) {
     GameObject* o = GameObject::Create(name, parent);
     o->transform.SetLocalPosition(at);
-    o->AddComponent<MeshRenderer>(MeshBuilder::Box(size), Material::Create(name, c));
+    o->AddComponent<MeshRenderer>(look.mesh, look.material);
     return o;
 }
 
 void PalmTrees(Transform* piece, int index) {
+    static const Look trunk{MeshBuilder::Cylinder(0.25f, 6, 8),
+                            Material::Create("trunk", Color(0.55f, 0.4f, 0.25f))};
+    static const Look leaves{MeshBuilder::Cone(2.2f, 1.4f, 8),
+                             Material::Create("leaves", Color(0.15f, 0.6f, 0.25f))};
+    static const Look sea = Box("Sea", {80, 0.02f, PieceLength}, Color(0.1f, 0.45f, 0.75f));
     for (int i = 0; i < 4; ++i) {
         float side = (i % 2 == 0) ? -1.f : 1.f;
         float z = -40 + i * 25 + (index % 3) * 4;
-        GameObject* trunk = GameObject::Create("Palm", piece);
-        trunk->transform.SetLocalPosition({side * (15 + (i * 7 + index) % 6), 3, z});
-        trunk->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.25f, 6, 8),
-                                          Material::Create("trunk", Color(0.55f, 0.4f, 0.25f)));
-        GameObject* crown = GameObject::Create("Leaves", &trunk->transform);
-        crown->transform.SetLocalPosition({0, 3.2f, 0});
-        crown->AddComponent<MeshRenderer>(MeshBuilder::Cone(2.2f, 1.4f, 8),
-                                          Material::Create("leaves", Color(0.15f, 0.6f, 0.25f)));
+        GameObject* palm = Place("Palm", piece, {side * (15 + (i * 7 + index) % 6), 3, z}, trunk);
+        Place("Leaves", &palm->transform, {0, 3.2f, 0}, leaves);
     }
     // The sea beyond the beaches on both sides.
     for (float side : {-1.f, 1.f})
-        Solid("Sea", piece, {side * 70, -0.01f, 0}, {80, 0.02f, PieceLength}, Color(0.1f, 0.45f, 0.75f));
+        Place("Sea", piece, {side * 70, -0.01f, 0}, sea);
 }
 
 void Buildings(Transform* piece, int index) {
@@ -67,41 +76,31 @@ void Buildings(Transform* piece, int index) {
         float h = 10 + ((i * 37 + index * 13) % 30);
         float z = -40 + (i / 2) * 35;
         float grey = 0.45f + 0.08f * ((i + index) % 4);
-        Solid("Building", piece, {side * 24, h / 2, z}, {14, h, 22}, Color(grey, grey * 0.98f, grey * 1.05f));
+        Place("Building", piece, {side * 24, h / 2, z},
+              Box("Building", {14, h, 22}, Color(grey, grey * 0.98f, grey * 1.05f)));
     }
 }
 
 void Dunes(Transform* piece, int index) {
+    static const Look sand{MeshBuilder::Sphere(6, 12, 8),
+                           Material::Create("dune", Color(0.86f, 0.7f, 0.45f))};
+    static const Look cactus{MeshBuilder::Cylinder(0.3f, 3, 8),
+                             Material::Create("cactus", Color(0.25f, 0.5f, 0.25f))};
     for (int i = 0; i < 3; ++i) {
         float side = (i % 2 == 0) ? -1.f : 1.f;
-        GameObject* dune = GameObject::Create("Dune", piece);
-        dune->transform.SetLocalPosition({side * (30 + i * 8), -1, -30 + i * 30});
+        GameObject* dune = Place("Dune", piece, {side * (30 + i * 8), -1, -30 + i * 30}, sand);
         dune->transform.SetLocalScale({3, 0.6f, 2});
-        dune->AddComponent<MeshRenderer>(MeshBuilder::Sphere(6, 12, 8),
-                                         Material::Create("dune", Color(0.86f, 0.7f, 0.45f)));
-        GameObject* cactus = GameObject::Create("Cactus", piece);
-        cactus->transform.SetLocalPosition({side * (14 + (i + index) % 4), 1.5f, -20 + i * 27});
-        cactus->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.3f, 3, 8),
-                                           Material::Create("cactus", Color(0.25f, 0.5f, 0.25f)));
+        Place("Cactus", piece, {side * (14 + (i + index) % 4), 1.5f, -20 + i * 27}, cactus);
     }
 }
 
-// One piece of the highway: the road slab with its collider, shoulders, dashed lane lines and
-// the environment's scenery.
-void RoadPiece(Transform* pool, int index, const Environment& env) {
-    GameObject* piece = GameObject::Create("RoadPiece" + std::to_string(index), pool);
-    piece->transform.SetLocalPosition({0, 0, index * PieceLength});
-    auto* slab = piece->AddComponent<BoxCollider>();
-    slab->size = {20, 1, PieceLength + 0.5f}; // a little overlap so the seams stay smooth
-    slab->center = {0, -0.5f, 0};
-    piece->AddComponent<MeshRenderer>(
-        MeshBuilder::Box({20, 0.02f, PieceLength}, Color::White(), {0, -0.01f, 0}),
-        Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f)));
-    Solid("Ground", &piece->transform, {0, -0.08f, 0}, {160, 0.1f, PieceLength}, env.ground);
-    for (float x : {-10.2f, 10.2f})
-        Solid("Barrier", &piece->transform, {x, 0.4f, 0}, {0.3f, 0.8f, PieceLength},
-              Color(0.75f, 0.75f, 0.78f));
-    // The centre line is solid, the lane lines dashed; all of them one mesh per piece.
+// What every road piece repeats: the road slab, the ground, the barriers and the markings.
+struct RoadLooks {
+    Look asphalt, ground, barrier, markings;
+};
+
+RoadLooks MakeRoadLooks(const Environment& env) {
+    // The centre line is solid, the lane lines dashed; all of them one mesh.
     static const std::shared_ptr<Mesh> markings = [] {
         std::vector<MeshPart> parts;
         parts.push_back({MeshBuilder::Box({0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f)),
@@ -112,8 +111,26 @@ void RoadPiece(Transform* pool, int index, const Environment& env) {
                 parts.push_back({dash, MeshBuilder::TRS({x, 0.005f, -PieceLength / 2 + 5 + d * 10})});
         return MeshBuilder::Merge(parts, "lane markings");
     }();
-    GameObject* lines = GameObject::Create("LaneMarkings", &piece->transform);
-    lines->AddComponent<MeshRenderer>(markings, Material::Create("paint", Color::White()));
+    return {{MeshBuilder::Box({20, 0.02f, PieceLength}, Color::White(), {0, -0.01f, 0}),
+             Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f))},
+            Box("Ground", {160, 0.1f, PieceLength}, env.ground),
+            Box("Barrier", {0.3f, 0.8f, PieceLength}, Color(0.75f, 0.75f, 0.78f)),
+            {markings, Material::Create("paint", Color::White())}};
+}
+
+// One piece of the highway: the road slab with its collider, shoulders, dashed lane lines and
+// the environment's scenery.
+void RoadPiece(Transform* pool, int index, const Environment& env, const RoadLooks& looks) {
+    GameObject* piece = GameObject::Create("RoadPiece" + std::to_string(index), pool);
+    piece->transform.SetLocalPosition({0, 0, index * PieceLength});
+    auto* slab = piece->AddComponent<BoxCollider>();
+    slab->size = {20, 1, PieceLength + 0.5f}; // a little overlap so the seams stay smooth
+    slab->center = {0, -0.5f, 0};
+    piece->AddComponent<MeshRenderer>(looks.asphalt.mesh, looks.asphalt.material);
+    Place("Ground", &piece->transform, {0, -0.08f, 0}, looks.ground);
+    for (float x : {-10.2f, 10.2f})
+        Place("Barrier", &piece->transform, {x, 0.4f, 0}, looks.barrier);
+    Place("LaneMarkings", &piece->transform, {0, 0, 0}, looks.markings);
     if (env.scenery) env.scenery(&piece->transform, index);
 }
 
@@ -139,8 +156,9 @@ void BuildRide(const Environment& env) {
     auto* roads = pool->AddComponent<RoadPool>();
     roads->pieceLength = PieceLength;
     roads->follow = cameraObject;
+    RoadLooks looks = MakeRoadLooks(env);
     for (int i = 0; i < PieceCount; ++i)
-        RoadPiece(&pool->transform, i - 1, env);
+        RoadPiece(&pool->transform, i - 1, env, looks);
 
     GameObject* spawn = GameObject::Create("SpawnPoint");
     spawn->transform.SetPosition({1.75f, 0.05f, 0});

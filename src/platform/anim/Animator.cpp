@@ -35,6 +35,20 @@ size_t Index(HumanBodyBones bone) {
     return static_cast<size_t>(bone);
 }
 
+// Stores a parameter's value; false when it already had that value.
+template <typename T> bool Store(std::map<std::string, T>& values, const std::string& name, T value) {
+    auto [it, added] = values.try_emplace(name, value);
+    if (!added && it->second == value) return false;
+    it->second = value;
+    return true;
+}
+
+// A parameter's value; false / 0 for a name never set.
+template <typename T> T Read(const std::map<std::string, T>& values, const std::string& name) {
+    auto it = values.find(name);
+    return it == values.end() ? T{} : it->second;
+}
+
 } // namespace
 
 // ---- parameters -----------------------------------------------------------------------------
@@ -53,39 +67,24 @@ bool Animator::ConsumeTrigger(const std::string& name) {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    auto [it, added] = bools.try_emplace(name, value);
-    if (!added && it->second == value) return;
-    it->second = value;
-    parameterChanged.Invoke(name);
+    if (Store(bools, name, value)) parameterChanged.Invoke(name);
 }
-
 bool Animator::GetBool(const std::string& name) const {
-    auto it = bools.find(name);
-    return it != bools.end() && it->second;
+    return Read(bools, name);
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    auto [it, added] = floats.try_emplace(name, value);
-    if (!added && it->second == value) return;
-    it->second = value;
-    parameterChanged.Invoke(name);
+    if (Store(floats, name, value)) parameterChanged.Invoke(name);
 }
-
 float Animator::GetFloat(const std::string& name) const {
-    auto it = floats.find(name);
-    return it == floats.end() ? 0.f : it->second;
+    return Read(floats, name);
 }
 
 void Animator::SetInteger(const std::string& name, int value) {
-    auto [it, added] = integers.try_emplace(name, value);
-    if (!added && it->second == value) return;
-    it->second = value;
-    parameterChanged.Invoke(name);
+    if (Store(integers, name, value)) parameterChanged.Invoke(name);
 }
-
 int Animator::GetInteger(const std::string& name) const {
-    auto it = integers.find(name);
-    return it == integers.end() ? 0 : it->second;
+    return Read(integers, name);
 }
 
 void Animator::Rebind() {

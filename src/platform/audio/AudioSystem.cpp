@@ -86,7 +86,10 @@ float AudioSystem::DistanceAttenuation(float distance, float minDistance, float 
 }
 
 float AudioSystem::Gain(const AudioSource& s, float volumeScale) const {
-    AudioListener* listener = ActiveListener();
+    return GainFor(s, volumeScale, ActiveListener());
+}
+
+float AudioSystem::GainFor(const AudioSource& s, float volumeScale, const AudioListener* listener) const {
     if (!listener || s.mute) return 0;
     float volume = std::isfinite(s.volume) ? std::clamp(s.volume, 0.f, 1.f) : 0.f;
     float gain = volume * volumeScale;
@@ -100,13 +103,13 @@ float AudioSystem::Gain(const AudioSource& s, float volumeScale) const {
 }
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& s, const AudioVoice& v) const {
+    AudioListener* listener = ActiveListener();
     VoiceParams p;
-    p.gain = Gain(s, v.volumeScale);
+    p.gain = GainFor(s, v.volumeScale, listener);
     float rate = PlaybackRate(s);
     p.pitch = rate > 0 ? rate : 1.f;
     p.loop = s.main && &v == &*s.main && s.loop;
     p.paused = s.paused || rate <= 0 || (listenerPaused && !s.ignoreListenerPause);
-    AudioListener* listener = ActiveListener();
     if (listener && s.spatialBlend >= 0.5f && v.clip && v.clip->Channels() == 1) {
         p.positional = true;
         Transform* ears = listener->transform;

@@ -62,6 +62,8 @@ private:
     bool Advance(AudioSource& source);
     void Sync(AudioSource& source);
     VoiceParams ParamsFor(const AudioSource& source, const AudioVoice& voice) const;
+    // Gain, for a listener already looked up (none: silent).
+    float GainFor(const AudioSource& source, float volumeScale, const AudioListener* listener) const;
 
     std::unique_ptr<AudioBackend> backend;
     std::vector<Ref<AudioSource>> sources;

@@ -25,6 +25,7 @@ struct Engine::RoutineRecord {
 struct Engine::InvokeRecord {
     Ref<Component> owner;
     std::string operation;
+    const NamedOperation* op = nullptr; // found once: a class's table never changes
     double at = 0;
     float rate = 0;
     bool repeating = false;
@@ -38,6 +39,21 @@ static Engine* currentEngine = nullptr;
 template <typename F> void Engine::ForEachSystem(F&& f) {
     for (size_t i = 0; i < systems.size(); ++i)
         f(*systems[i].second);
+}
+
+// An object and all its descendants, each parent before its children, children in order.
+static std::vector<GameObject*> Subtree(GameObject* root) {
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        auto& kids = g->transform.Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back((*it)->gameObject);
+    }
+    return subtree;
 }
 
 void ReportCallbackFailure(const Component* c, const char* what, const char* message) {
@@ -288,15 +304,10 @@ void Engine::Destroy(GameObject* o, float delay) {
         delayedDestroys.push_back({o, time.time + delay});
         return;
     }
-    std::vector<GameObject*> stack{o};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
+    for (GameObject* g : Subtree(o)) {
         g->destroyPending = true;
         for (auto& c : g->components)
             c->destroyPending = true;
-        for (Transform* t : g->transform.Children())
-            stack.push_back(t->gameObject);
     }
     destroyQueue.push_back(o);
 }
@@ -339,18 +350,11 @@ void Engine::DestroyImmediate(GameObject* o) {
 }
 
 void Engine::RemoveNow(GameObject* root) {
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        subtree.push_back(g);
+    std::vector<GameObject*> subtree = Subtree(root);
+    for (GameObject* g : subtree) {
         g->destroyPending = true;
         for (auto& c : g->components)
             c->destroyPending = true;
-        auto& kids = g->transform.Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            stack.push_back((*it)->gameObject);
     }
     for (GameObject* g : subtree)
         for (size_t i = 0; i < g->components.size(); ++i) {
@@ -380,14 +384,8 @@ void Engine::RemoveNow(GameObject* root) {
 void Engine::DontDestroyOnLoad(GameObject* o) {
     if (!o) return;
     if (o->transform.Parent()) o->transform.SetParent(nullptr, true);
-    std::vector<GameObject*> stack{o};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
+    for (GameObject* g : Subtree(o))
         g->sceneId = 0;
-        for (Transform* t : g->transform.Children())
-            stack.push_back(t->gameObject);
-    }
 }
 
 GameObject* Engine::BuildFromPrefab(const Prefab& prefab, Transform* parent) {
@@ -513,9 +511,7 @@ bool Engine::StepRoutine(RoutineRecord& r) {
         return true;
     }
     r.running = false;
-    for (auto& f : r.stack.frames)
-        f.destroy();
-    r.stack.frames.clear();
+    r.stack.Clear();
     r.finished = true;
     return false;
 }
@@ -527,7 +523,7 @@ void Engine::ResumeRoutines(WaitKind pass) {
         if (r.finished || r.cancelled || r.running) continue;
         if (!r.owner) {
             r.cancelled = true;
-            r.stack.frames.clear();
+            r.stack.Clear();
             continue;
         }
         bool later = time.frameCount > r.setFrame;
@@ -565,11 +561,7 @@ void Engine::ResumeRoutines(WaitKind pass) {
 
 static void CancelRecord(auto& r) {
     r.cancelled = true;
-    if (!r.running) {
-        for (auto& f : r.stack.frames)
-            f.destroy();
-        r.stack.frames.clear();
-    }
+    if (!r.running) r.stack.Clear();
 }
 
 void Engine::StopRoutine(Component* owner, RoutineId id) {
@@ -593,13 +585,15 @@ size_t Engine::RunningRoutineCount() const {
 
 void Engine::Invoke(Component* owner, const std::string& operation, float delay, float rate) {
     if (!owner) return;
-    if (!owner->Type().Find(operation, 0)) {
+    const NamedOperation* op = owner->Type().Find(operation, 0);
+    if (!op) {
         Log::Error("Trying to Invoke method: ", owner->Type().Name(), ".", operation, " couldn't be called.");
         return;
     }
     auto r = std::make_unique<InvokeRecord>();
     r->owner = owner;
     r->operation = operation;
+    r->op = op;
     r->at = time.time + std::max(0.f, delay);
     r->rate = rate;
     r->repeating = rate > 0;
@@ -622,8 +616,7 @@ void Engine::FireInvokes() {
             r.at += r.rate;
         else
             r.cancelled = true;
-        const NamedOperation* op = c->Type().Find(r.operation, 0);
-        if (op) GuardCallback(c, r.operation.c_str(), [&] { op->call(c, {}); });
+        GuardCallback(c, r.operation.c_str(), [&] { r.op->call(c, {}); });
     }
 }
 
@@ -659,18 +652,23 @@ int Engine::SceneIndex(const std::string& name) const {
     return -1;
 }
 
+// The build index of a scene asked for by name; -1, logged, when there is no such scene.
+static int KnownSceneIndex(const Engine& engine, const std::string& name) {
+    int i = engine.SceneIndex(name);
+    if (i < 0)
+        Log::Error("Scene '", name,
+                   "' couldn't be loaded because it has not been added to the build settings");
+    return i;
+}
+
 std::string Engine::SceneNameAt(int i) const {
     if (i < 0 || i >= SceneCount()) return {};
     return scenes[static_cast<size_t>(i)].name;
 }
 
 bool Engine::LoadScene(const std::string& name) {
-    int i = SceneIndex(name);
-    if (i < 0) {
-        Log::Error("Scene '", name,
-                   "' couldn't be loaded because it has not been added to the build settings");
-        return false;
-    }
+    int i = KnownSceneIndex(*this, name);
+    if (i < 0) return false;
     requestedScene = i;
     return true;
 }
@@ -686,12 +684,8 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
-    int i = SceneIndex(name);
-    if (i < 0) {
-        Log::Error("Scene '", name,
-                   "' couldn't be loaded because it has not been added to the build settings");
-        return nullptr;
-    }
+    int i = KnownSceneIndex(*this, name);
+    if (i < 0) return nullptr;
     return LoadSceneAsync(i);
 }
 
@@ -712,12 +706,8 @@ void Engine::ReloadActiveScene() {
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    int i = SceneIndex(name);
-    if (i < 0) {
-        Log::Error("Scene '", name,
-                   "' couldn't be loaded because it has not been added to the build settings");
-        return false;
-    }
+    int i = KnownSceneIndex(*this, name);
+    if (i < 0) return false;
     ActivateScene(i);
     return true;
 }

@@ -47,11 +47,15 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <typename T> std::vector<T*> GetComponents() const {
-        std::vector<T*> out;
+    // Appends this object's components of type T to `out`.
+    template <typename T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components)
             if (!c->destroyPending)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        GetComponents<T>(out);
         return out;
     }
     // This object first, then its descendants depth first. Inactive objects are skipped
@@ -66,8 +70,7 @@ public:
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
-        for (T* t : GetComponents<T>())
-            out.push_back(t);
+        GetComponents<T>(out);
         for (Transform* c : transform.Children())
             c->gameObject->GetComponentsInChildren<T>(out, includeInactive);
     }

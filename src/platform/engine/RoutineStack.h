@@ -13,8 +13,11 @@ struct RoutineStack {
         static thread_local RoutineStack* running = nullptr;
         return running;
     }
-    ~RoutineStack() {
+    // Ends every routine of the chain.
+    void Clear() {
         for (auto& h : frames)
             h.destroy();
+        frames.clear();
     }
+    ~RoutineStack() { Clear(); }
 };

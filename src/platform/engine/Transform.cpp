@@ -77,9 +77,11 @@ void Transform::SetRotation(const Quaternion& r) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * r : r);
 }
 
+// Physics moves bodies this way every frame: the subtree is marked changed once, not twice.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
-    SetPosition(p);
-    SetRotation(r);
+    localPosition = parent ? parent->InverseTransformPoint(p) : p;
+    localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * r : r);
+    MarkDirty();
 }
 
 Vector3 Transform::EulerAngles() const {

@@ -14,10 +14,8 @@ namespace PhysicsDetail {
 
 namespace {
 
-constexpr int kAllGroups = -1;
 constexpr float kSleepLinear = 0.1f;  // m/s below which a body may fall asleep
 constexpr float kSleepAngular = 0.1f; // rad/s
-constexpr float kTinyMass = 1e-3f;
 
 int Depth(const Transform& t) {
     int depth = 0;

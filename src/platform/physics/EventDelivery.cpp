@@ -4,7 +4,25 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <type_traits>
+
 namespace PhysicsDetail {
+
+namespace {
+
+// Runs one callback on each gathered receiver still alive, for as long as the other collider is.
+template <typename Arg>
+void Notify(const std::vector<Ref<Component>>& receivers, Collider& other, const char* what,
+            void (Component::*callback)(Arg), std::type_identity_t<Arg> arg) {
+    Ref<Collider> otherAlive(&other);
+    for (const Ref<Component>& r : receivers) {
+        Component* c = r.Get();
+        if (!c || !otherAlive) continue;
+        GuardCallback(c, what, [&] { (c->*callback)(arg); });
+    }
+}
+
+} // namespace
 
 void EventDelivery::Send(std::vector<PhysicsEvent>& events) {
     if (delivering) {
@@ -44,21 +62,13 @@ void EventDelivery::Deliver(const PhysicsEvent& e) {
 
 void EventDelivery::SendTrigger(PhysicsEventKind kind, Collider& self, Collider& other) {
     GatherReceivers(self);
-    Ref<Collider> otherAlive(&other);
-    for (auto& r : receivers) {
-        Component* c = r.Get();
-        if (!c || !otherAlive) continue;
-        switch (kind) {
-        case PhysicsEventKind::TriggerEnter:
-            GuardCallback(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
-            break;
-        case PhysicsEventKind::TriggerStay:
-            GuardCallback(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
-            break;
-        default:
-            GuardCallback(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
-            break;
-        }
+    switch (kind) {
+    case PhysicsEventKind::TriggerEnter:
+        return Notify<Collider&>(receivers, other, "OnTriggerEnter", &Component::OnTriggerEnter, other);
+    case PhysicsEventKind::TriggerStay:
+        return Notify<Collider&>(receivers, other, "OnTriggerStay", &Component::OnTriggerStay, other);
+    default:
+        return Notify<Collider&>(receivers, other, "OnTriggerExit", &Component::OnTriggerExit, other);
     }
 }
 
@@ -82,21 +92,14 @@ void EventDelivery::SendCollision(PhysicsEventKind kind, const PhysicsEvent& e, 
         collision.impulse += p.normal * s.impulse;
     }
     GatherReceivers(*self);
-    Ref<Collider> otherAlive(other);
-    for (auto& r : receivers) {
-        Component* c = r.Get();
-        if (!c || !otherAlive) continue;
-        switch (kind) {
-        case PhysicsEventKind::CollisionEnter:
-            GuardCallback(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
-            break;
-        case PhysicsEventKind::CollisionStay:
-            GuardCallback(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
-            break;
-        default:
-            GuardCallback(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
-            break;
-        }
+    using Call = const Collision&;
+    switch (kind) {
+    case PhysicsEventKind::CollisionEnter:
+        return Notify<Call>(receivers, *other, "OnCollisionEnter", &Component::OnCollisionEnter, collision);
+    case PhysicsEventKind::CollisionStay:
+        return Notify<Call>(receivers, *other, "OnCollisionStay", &Component::OnCollisionStay, collision);
+    default:
+        return Notify<Call>(receivers, *other, "OnCollisionExit", &Component::OnCollisionExit, collision);
     }
 }
 

@@ -4,24 +4,19 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <bit>
+
 namespace PhysicsDetail {
 
 LayerFilter::LayerFilter() : matrix(PhysicsLayers::DefaultCollisionMatrix()) {}
 
 void LayerFilter::SetCollide(int a, int b, bool collide) {
-    if (collide) {
-        matrix[a] |= 1u << b;
-        matrix[b] |= 1u << a;
-    } else {
-        matrix[a] &= ~(1u << b);
-        matrix[b] &= ~(1u << a);
-    }
+    PhysicsLayers::SetCollide(matrix, a, b, collide);
 }
 
 bool LayerFilter::AnyCollide(uint32_t layersA, uint32_t layersB) const {
-    for (int layer = 0; layer < PhysicsLayers::Count; ++layer)
-        if ((layersA >> layer) & 1u)
-            if (matrix[layer] & layersB) return true;
+    for (uint32_t rest = layersA; rest; rest &= rest - 1)
+        if (matrix[std::countr_zero(rest)] & layersB) return true;
     return false;
 }
 
@@ -34,16 +29,11 @@ uint32_t LayerFilter::LayersOf(const btCollisionObject* object) {
 }
 
 bool LayerFilter::ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
-    auto bodyOf = [](const btCollisionObject* o) -> const BodyEntry* {
-        if (o->getUserIndex() == kColliderObject)
-            return static_cast<const ColliderEntry*>(o->getUserPointer())->body;
-        return static_cast<const BodyEntry*>(o->getUserPointer());
-    };
     bool oursA = a->getUserIndex() == kColliderObject || a->getUserIndex() == kBodyObject;
     bool oursB = b->getUserIndex() == kColliderObject || b->getUserIndex() == kBodyObject;
     if (!oursA || !oursB) return true;
-    const BodyEntry* bodyA = bodyOf(a);
-    const BodyEntry* bodyB = bodyOf(b);
+    const BodyEntry* bodyA = BodyOf(a);
+    const BodyEntry* bodyB = BodyOf(b);
     if (!bodyA && !bodyB) return false; // two static colliders
     if (bodyA == bodyB) return false;   // parts of one body
     return AnyCollide(LayersOf(a), LayersOf(b));

@@ -4,6 +4,7 @@
 // running engine they log an error and find nothing.
 
 #include "platform/engine/Math.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RaycastHit.h"
 
 #include <limits>
@@ -14,7 +15,7 @@ class Collider;
 namespace Physics {
 
 constexpr int AllLayers = -1;
-constexpr int IgnoreRaycastLayer = 1 << 2;
+constexpr int IgnoreRaycastLayer = 1 << PhysicsLayers::IgnoreRaycast;
 constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 // Rays asked to go on forever stop this far out.

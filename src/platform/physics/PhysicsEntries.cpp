@@ -15,7 +15,7 @@ BodyEntry::~BodyEntry() = default;
 
 int LayerOf(ColliderEntry& e) {
     int layer = e.collider->gameObject->layer;
-    if (layer >= 0 && layer < PhysicsLayers::Count) return layer;
+    if (PhysicsLayers::InRange(layer)) return layer;
     if (!e.layerLogged) {
         Log::Error("object '", e.collider->gameObject->GetName(), "' is on layer ", layer,
                    ", which does not exist; physics treats it as layer 0");

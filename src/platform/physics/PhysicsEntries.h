@@ -25,6 +25,9 @@ struct BodyEntry;
 constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
+constexpr int kAllGroups = -1;     // every object joins every collision group; layers filter instead
+constexpr float kTinyMass = 1e-3f; // stands in for a mass of 0 or less
+
 struct ColliderEntry {
     ColliderEntry();
     ~ColliderEntry();

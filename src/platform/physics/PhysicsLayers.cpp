@@ -21,16 +21,6 @@ constexpr NamedLayer kLayers[] = {
     {PhysicsLayers::Player, "Player"},
 };
 
-void SetCollides(PhysicsLayers::Matrix& m, int a, int b, bool collide) {
-    if (collide) {
-        m[a] |= 1u << b;
-        m[b] |= 1u << a;
-    } else {
-        m[a] &= ~(1u << b);
-        m[b] &= ~(1u << a);
-    }
-}
-
 } // namespace
 
 int PhysicsLayers::NameToLayer(std::string_view name) {
@@ -55,15 +45,25 @@ int PhysicsLayers::MaskOf(std::span<const std::string_view> names) {
     return static_cast<int>(mask);
 }
 
+void PhysicsLayers::SetCollide(Matrix& m, int a, int b, bool collide) {
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+}
+
 PhysicsLayers::Matrix PhysicsLayers::DefaultCollisionMatrix() {
     Matrix m;
     // Every layer touches every layer unless a rule below says otherwise.
     m.fill(~0u);
     // The bike being put back after a crash blinks through the traffic instead of crashing again.
-    SetCollides(m, Respawn, TrafficCar, false);
+    SetCollide(m, Respawn, TrafficCar, false);
     // A traffic car's look-ahead volume only looks for other traffic cars; the road, pickups and
     // the rider never need to be reported to it.
     for (int layer = 0; layer < Count; ++layer)
-        if (layer != TrafficCar) SetCollides(m, TrafficCarVolume, layer, false);
+        if (layer != TrafficCar) SetCollide(m, TrafficCarVolume, layer, false);
     return m;
 }

@@ -23,6 +23,9 @@ public:
     static constexpr int Player = 11;
     // 3, 6, 7 and 12..31 are free.
 
+    // A layer number an object may have (named or not).
+    static constexpr bool InRange(int layer) { return layer >= 0 && layer < Count; }
+
     // -1 (and an error line) for a name that is not a layer.
     static int NameToLayer(std::string_view name);
     // "" for a layer without a name or out of range.
@@ -37,4 +40,6 @@ public:
     // For each layer, the bits of the layers it collides with. Symmetric.
     using Matrix = std::array<uint32_t, Count>;
     static Matrix DefaultCollisionMatrix();
+    // Sets whether the two layers collide, both ways round.
+    static void SetCollide(Matrix& matrix, int layerA, int layerB, bool collide);
 };

@@ -27,9 +27,6 @@ using namespace PhysicsDetail;
 
 namespace {
 
-constexpr int kAllGroups = -1;
-constexpr float kTinyMass = 1e-3f;
-
 struct OverlapFilter : btOverlapFilterCallback {
     const LayerFilter* layers = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -37,14 +34,6 @@ struct OverlapFilter : btOverlapFilterCallback {
                                        static_cast<const btCollisionObject*>(b->m_clientObject));
     }
 };
-
-bool ShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
-    return LayerFilter::ShapesMayTouch(a, b);
-}
-
-bool ValidLayerIndex(int layer) {
-    return layer >= 0 && layer < PhysicsLayers::Count;
-}
 
 } // namespace
 
@@ -111,8 +100,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* w) : owner(w) {
     overlapFilter.layers = &layers;
     world->getPairCache()->setOverlapFilterCallback(&overlapFilter);
     // Parts of bodies are filtered by layer too (a body's colliders may sit on different layers).
-    gCompoundChildShapePairCallback = &ShapesMayTouch;
-    gCompoundCompoundChildShapePairCallback = &ShapesMayTouch;
+    gCompoundChildShapePairCallback = &LayerFilter::ShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &LayerFilter::ShapesMayTouch;
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -220,7 +209,6 @@ void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
     ColliderEntry* e = c.entry;
     if (!e || c.world != this) return;
     impl->Home(*e, nullptr);
-    impl->ReleaseObject(*e);
     c.entry = nullptr;
     c.world = nullptr;
     std::erase_if(impl->colliders, [&](const std::unique_ptr<ColliderEntry>& x) { return x.get() == e; });
@@ -470,7 +458,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (!ValidLayerIndex(a) || !ValidLayerIndex(b)) {
+    if (!PhysicsLayers::InRange(a) || !PhysicsLayers::InRange(b)) {
         Log::Error("IgnoreLayerCollision: layers ", a, " and ", b, " must both be 0 to 31");
         return;
     }
@@ -480,7 +468,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (!ValidLayerIndex(a) || !ValidLayerIndex(b)) {
+    if (!PhysicsLayers::InRange(a) || !PhysicsLayers::InRange(b)) {
         Log::Error("GetIgnoreLayerCollision: layers ", a, " and ", b, " must both be 0 to 31");
         return false;
     }

@@ -4,8 +4,6 @@
 
 PR_DESCRIBE(RoadPool) {}
 
-void RoadPool::Start() {}
-
 float RoadPool::FollowedZ() const {
     if (GameObject* f = follow.Get()) return f->transform.Position().z;
     if (GameObject* p = GameObject::FindWithTag("Player")) return p->transform.Position().z;

@@ -11,9 +11,8 @@ public:
     float pieceLength = 100;
     // A piece this far behind the followed object moves to the front.
     float recycleBehind = 120;
-    Ref<GameObject> follow; // none: follow the main camera or, without one, the first object tagged "Player"
+    Ref<GameObject> follow; // none: follow the first object tagged "Player"
 
-    void Start() override;
     void LateUpdate() override;
     int Recycled() const { return recycled; }
 

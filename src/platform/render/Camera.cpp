@@ -49,9 +49,7 @@ void Camera::ResetAspect() {
 }
 
 Camera* Camera::Main() {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    Renderer* renderer = engine->FindSystem<Renderer>();
+    Renderer* renderer = Renderer::Find();
     if (!renderer) return nullptr;
     Camera* best = nullptr;
     for (Camera* c : renderer->cameras.Items())
@@ -62,16 +60,17 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
-    Engine* engine = Engine::CurrentOrNull();
-    Renderer* renderer = engine ? engine->FindSystem<Renderer>() : nullptr;
+    Renderer* renderer = Renderer::Find();
     if (!renderer) return out;
     for (Camera* c : renderer->cameras.Items())
         if (c->IsActiveAndEnabled()) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->GetInstanceId() < b->GetInstanceId();
-    });
+    std::sort(out.begin(), out.end(), DrawsBefore);
     return out;
+}
+
+bool Camera::DrawsBefore(const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->GetInstanceId() < b->GetInstanceId();
 }
 
 Matrix4 Camera::ViewMatrix() const {

@@ -49,6 +49,8 @@ public:
     static Camera* Main();
     // Every enabled camera, in drawing order.
     static std::vector<Camera*> AllCameras();
+    // The drawing order: lower depth first, then the camera made first.
+    static bool DrawsBefore(const Camera* a, const Camera* b);
 
     float PixelWidth() const;
     float PixelHeight() const;

@@ -28,7 +28,7 @@ struct Color {
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     Vector4 ToVector4() const { return {r, g, b, a}; }
-    // Channel i (0 r .. 3 a) as a byte, clamped.
+    // A channel value (0..1, clamped) as a byte.
     static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
     static Color Lerp(const Color& from, const Color& to, float t) {

@@ -40,10 +40,7 @@ void FrameBuilder::Build(const Scene& scene, int width, int height, const Qualit
     if (scene.cameras)
         for (Camera* c : *scene.cameras)
             if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        if (a->depth != b->depth) return a->depth < b->depth;
-        return a->GetInstanceId() < b->GetInstanceId();
-    });
+    std::sort(cameras.begin(), cameras.end(), Camera::DrawsBefore);
     for (Camera* c : cameras)
         AddPass(*c, scene, quality, settings, frame, stats);
     stats.cameras = static_cast<int>(frame.passes.size());
@@ -94,11 +91,13 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
         for (const MeshRendererBase* r : *scene.renderers) {
             if (!r->IsActiveAndEnabled() || !LayerVisible(camera.cullingMask, r->gameObject)) continue;
             if (!r->GetMesh() && r->BonePartCount() == 0) continue;
-            if (!frustum.Intersects(r->GetBounds())) {
+            // Skinned figures work their bounds out afresh: once here serves culling and sorting.
+            Bounds bounds = r->GetBounds();
+            if (!frustum.Intersects(bounds)) {
                 ++stats.meshesCulled;
                 continue;
             }
-            Collect(*r, pass.cameraPosition);
+            Collect(*r, glm::length(bounds.center - pass.cameraPosition));
         }
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.materialId != b.materialId) return a.materialId < b.materialId;
@@ -149,8 +148,7 @@ void FrameBuilder::AddPass(const Camera& camera, const Scene& scene, const Quali
     frame.passes.push_back(pass);
 }
 
-void FrameBuilder::Collect(const MeshRendererBase& r, const Vector3& eye) {
-    float distance = glm::length(r.GetBounds().center - eye);
+void FrameBuilder::Collect(const MeshRendererBase& r, float distance) {
     if (const std::shared_ptr<Mesh>& mesh = r.GetMesh())
         AddItems(r, mesh, r.transform->LocalToWorld(), 0, distance);
     for (size_t i = 0; i < r.BonePartCount(); ++i) {

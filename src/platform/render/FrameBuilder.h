@@ -44,7 +44,8 @@ private:
     void Lighting(const Scene& scene, const RenderSettings& settings, RenderFrame& frame);
     void AddPass(const Camera& camera, const Scene& scene, const QualityLevel& quality,
                  const RenderSettings& settings, RenderFrame& frame, DrawStats& stats);
-    void Collect(const MeshRendererBase& r, const Vector3& eye);
+    // `distance` from the camera to the middle of the renderer's bounds orders see-through draws.
+    void Collect(const MeshRendererBase& r, float distance);
     void AddItems(const MeshRendererBase& r, const std::shared_ptr<Mesh>& mesh, const Matrix4& model,
                   int materialOffset, float distance);
     void Batch(std::vector<Item>& list, RenderFrame& frame, DrawStats& stats);

@@ -9,6 +9,16 @@
 
 // Sections: creation · buffers · frame · passes · batches · overlay · read-back
 
+namespace {
+
+// The fog uniform of the lit and billboard programs: start, 1 / (end - start), on.
+void SetFog(int location, const CameraPass& pass) {
+    glUniform3f(location, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f),
+                pass.fog ? 1.f : 0.f);
+}
+
+} // namespace
+
 // ---- creation -----------------------------------------------------------------------------------
 
 std::unique_ptr<GlBackend> GlBackend::Create(const RendererOptions& options, std::string& why) {
@@ -65,16 +75,10 @@ bool GlBackend::BillboardReady() {
         glGenBuffers(1, &billboardIbo);
         glBindVertexArray(billboardVao);
         glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-        const GLsizei bStride = sizeof(BillboardVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride,
-                              reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride,
-                              reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, bStride,
-                              reinterpret_cast<void*>(offsetof(BillboardVertex, r)));
+        const int bStride = sizeof(BillboardVertex);
+        GlMeshCache::FloatAttribute(0, 3, bStride, offsetof(BillboardVertex, position));
+        GlMeshCache::FloatAttribute(1, 2, bStride, offsetof(BillboardVertex, uv));
+        GlMeshCache::ColorAttribute(2, bStride, offsetof(BillboardVertex, r));
         std::vector<uint32_t> quadIndices;
         quadIndices.reserve(FrameBuilder::MaxBillboardQuads * 6);
         for (uint32_t q = 0; q < FrameBuilder::MaxBillboardQuads; ++q)
@@ -115,16 +119,10 @@ bool GlBackend::Init(std::string& why) {
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-    const GLsizei oStride = sizeof(OverlayVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, oStride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, oStride,
-                          reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
+    const int oStride = sizeof(OverlayVertex);
+    GlMeshCache::FloatAttribute(0, 2, oStride, offsetof(OverlayVertex, x));
+    GlMeshCache::FloatAttribute(1, 2, oStride, offsetof(OverlayVertex, u));
+    GlMeshCache::ColorAttribute(2, oStride, offsetof(OverlayVertex, r));
     glBindVertexArray(0);
 
     GLenum error = glGetError();
@@ -152,13 +150,9 @@ GlBackend::~GlBackend() {
 
 void GlBackend::Upload(unsigned buffer, size_t& capacity, const void* data, size_t bytes, unsigned target) {
     glBindBuffer(target, buffer);
-    if (bytes > capacity) {
-        capacity = std::max(bytes + bytes / 2, static_cast<size_t>(4096));
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr,
-                     GL_STREAM_DRAW); // orphan last frame's
-    }
+    if (bytes > capacity) capacity = std::max(bytes + bytes / 2, static_cast<size_t>(4096));
+    // A fresh store every time: last frame's is orphaned, not waited for.
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
@@ -286,8 +280,7 @@ void GlBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass, int t
         billboard.Use();
         glUniformMatrix4fv(billboardUniform.viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
         glUniform4fv(billboardUniform.viewDepth, 1, glm::value_ptr(pass.viewDepth));
-        glUniform3f(billboardUniform.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f),
-                    pass.fog ? 1.f : 0.f);
+        SetFog(billboardUniform.fog, pass);
         glDisable(GL_CULL_FACE);
         glBlendFunc(GL_ONE, GL_ONE); // the shader premultiplies
         glBindVertexArray(billboardVao);
@@ -311,8 +304,7 @@ void GlBackend::SetPassUniforms(LitProgram& l, const RenderFrame& frame, const C
     glUniform3f(l.towardLight, light.towardLight.x, light.towardLight.y, light.towardLight.z);
     glUniform3f(l.lightColor, light.lightColor.r, light.lightColor.g, light.lightColor.b);
     glUniform3f(l.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-    glUniform3f(l.fog, pass.fogStart, 1.f / std::max(pass.fogEnd - pass.fogStart, 1e-3f),
-                pass.fog ? 1.f : 0.f);
+    SetFog(l.fog, pass);
     glUniform3f(l.fogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
     if (l.texture >= 0) glUniform1i(l.texture, 0);
 }
@@ -454,14 +446,15 @@ bool GlBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) 
     height = window->DrawableHeight();
     if (width <= 0 || height <= 0) return false;
     size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    rgba.resize(row * static_cast<size_t>(height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row,
-                    rgba.data() + static_cast<size_t>(y) * row);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads the bottom row first: turned over in place.
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row),
+                         rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+                         rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
     return glGetError() == GL_NO_ERROR;
 }

@@ -69,19 +69,11 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh, unsigned instanceBuffer) {
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size()), scratch.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(PackedVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(PackedVertex, color)));
+    const int stride = sizeof(PackedVertex);
+    FloatAttribute(0, 3, stride, offsetof(PackedVertex, position));
+    FloatAttribute(1, 3, stride, offsetof(PackedVertex, normal));
+    FloatAttribute(2, 2, stride, offsetof(PackedVertex, uv));
+    ColorAttribute(3, stride, offsetof(PackedVertex, color));
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(4 + i);
         glVertexAttribDivisor(4 + i, 1);
@@ -90,6 +82,16 @@ void GlMeshCache::Upload(Entry& e, const Mesh& mesh, unsigned instanceBuffer) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
+}
+
+void GlMeshCache::FloatAttribute(unsigned location, int count, int stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
+void GlMeshCache::ColorAttribute(unsigned location, int stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offset));
 }
 
 void GlMeshCache::BindInstances(unsigned instanceBuffer, uint32_t first) {

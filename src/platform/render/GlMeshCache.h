@@ -21,6 +21,11 @@ public:
     unsigned Prepare(const std::shared_ptr<Mesh>& mesh, unsigned instanceBuffer);
     // Points attributes 4..7 of the bound vertex array at instance `first`.
     static void BindInstances(unsigned instanceBuffer, uint32_t first);
+    // Enables attribute `location` of the bound vertex array and points it at the bound
+    // buffer: `count` floats, or four colour bytes read as 0..1 (the other vertex arrays share
+    // these too).
+    static void FloatAttribute(unsigned location, int count, int stride, size_t offset);
+    static void ColorAttribute(unsigned location, int stride, size_t offset);
     // Frees the copies of meshes nobody holds any more.
     void Collect();
     size_t Size() const { return entries.size(); }

@@ -26,3 +26,26 @@ void OverlayList::AddQuad(const std::shared_ptr<Texture>& texture, const Overlay
     cmd.clipH = clipH;
     commands.push_back(std::move(cmd));
 }
+
+void OverlayList::Append(const OverlayList& other) {
+    uint32_t base = static_cast<uint32_t>(vertices.size());
+    uint32_t firstIndex = static_cast<uint32_t>(indices.size());
+    vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+    for (uint32_t i : other.indices)
+        indices.push_back(base + i);
+    for (const OverlayCommand& c : other.commands) {
+        // The first command may carry on this list's last one, as AddQuad would have it.
+        if (!commands.empty()) {
+            OverlayCommand& last = commands.back();
+            if (last.texture == c.texture && last.clipX == c.clipX && last.clipY == c.clipY &&
+                last.clipW == c.clipW && last.clipH == c.clipH &&
+                last.firstIndex + last.indexCount == firstIndex + c.firstIndex) {
+                last.indexCount += c.indexCount;
+                continue;
+            }
+        }
+        OverlayCommand moved = c;
+        moved.firstIndex += firstIndex;
+        commands.push_back(std::move(moved));
+    }
+}

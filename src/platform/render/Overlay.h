@@ -33,6 +33,8 @@ public:
     // bottom-left); consecutive quads with the same texture and clip share one command.
     void AddQuad(const std::shared_ptr<Texture>& texture, const OverlayVertex corners[4], int clipX = 0,
                  int clipY = 0, int clipW = 0, int clipH = 0);
+    // Adds everything `other` holds after what this list holds, as if its quads were added one by one.
+    void Append(const OverlayList& other);
     const std::vector<OverlayVertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }
     const std::vector<OverlayCommand>& Commands() const { return commands; }

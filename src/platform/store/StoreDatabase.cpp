@@ -222,7 +222,7 @@ StoreDatabase::Status StoreDatabase::CreateSchema(std::string& reason) {
         if (!result.Ok()) {
             reason = "cannot create the store: " + result.message;
             Run(db, "ROLLBACK");
-            return Classify(result.code) == Status::Corrupt ? Status::Corrupt : Status::Failed;
+            return Classify(result.code);
         }
     }
     return Status::Ok;

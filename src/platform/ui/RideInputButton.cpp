@@ -7,9 +7,7 @@
 PR_DESCRIBE(RideInputButton) {}
 
 void RideInputButton::Awake() {
-    Engine& engine = gameObject->GetEngine();
-    ride = engine.FindSystem<RideInput>();
-    if (!ride) ride = &engine.System<RideInput>();
+    ride = &gameObject->GetEngine().System<RideInput>();
     Selectable* s = GetComponent<Selectable>();
     if (!s) {
         Log::Error("RideInputButton on '", gameObject->GetName(), "' needs a button on the same object");

@@ -17,15 +17,22 @@
 namespace {
 constexpr int MouseId = -1;
 constexpr float StickThreshold = 0.5f;
+
+// The first enabled control on `object` or its nearest ancestor with one.
+Selectable* ControlOf(const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->Parent())
+        for (Selectable* s : o->GetComponents<Selectable>())
+            if (s->IsActiveAndEnabled()) return s;
+    return nullptr;
+}
 } // namespace
 
 // ---- set-up -------------------------------------------------------------------------------------
 
 UiSystem::UiSystem() : engine(Engine::CurrentOrNull()) {
     if (!engine) return;
-    input = engine->FindSystem<Input>();
-    if (!input) input = &engine->System<Input>();
-    if (!engine->FindSystem<RideInput>()) engine->System<RideInput>();
+    input = &engine->System<Input>();
+    engine->System<RideInput>();
     AttachToRenderer();
 }
 
@@ -115,22 +122,12 @@ const OverlayList& UiSystem::Overlay() {
 }
 
 void UiSystem::AppendOverlay(OverlayList& out) {
-    const OverlayList& mine = Overlay();
-    const auto& vertices = mine.Vertices();
-    const auto& indices = mine.Indices();
-    for (const OverlayCommand& c : mine.Commands())
-        for (uint32_t i = c.firstIndex; i + 6 <= c.firstIndex + c.indexCount; i += 6) {
-            uint32_t base = indices[i]; // every quad is four vertices in a row
-            const OverlayVertex quad[4] = {vertices[base], vertices[base + 1], vertices[base + 2],
-                                           vertices[base + 3]};
-            out.AddQuad(c.texture, quad, c.clipX, c.clipY, c.clipW, c.clipH);
-        }
+    out.Append(Overlay());
 }
 
 void UiSystem::Render() {
     AttachToRenderer();
-    long frame = engine ? engine->time.frameCount : 0;
-    if (builtFrame != frame) BuildOverlay();
+    Overlay(); // builds this frame's, unless a painter already asked for it
 }
 
 // ---- hit testing --------------------------------------------------------------------------------
@@ -144,10 +141,7 @@ Graphic* UiSystem::RaycastGraphic(const Vector2& screen) {
 
 Selectable* UiSystem::SelectableAt(const Vector2& screen) {
     Graphic* g = RaycastGraphic(screen);
-    for (const GameObject* o = g ? g->gameObject : nullptr; o; o = o->Parent())
-        for (Selectable* s : o->GetComponents<Selectable>())
-            if (s->IsActiveAndEnabled()) return s;
-    return nullptr;
+    return g ? ControlOf(g->gameObject) : nullptr;
 }
 
 // ---- pointers -----------------------------------------------------------------------------------
@@ -186,10 +180,10 @@ void UiSystem::HandlePointers(const Input& in) {
         Vector2 at = in.PointerPosition();
         hovered = SelectableAt(at);
         if (in.GetMouseButtonDown(0))
-            Press(Track(MouseId), at);
+            Press(mouse, at);
         else if (in.GetMouseButton(0))
-            Drag(Track(MouseId), at);
-        if (in.GetMouseButtonUp(0)) Release(Track(MouseId), at, true);
+            Drag(mouse, at);
+        if (in.GetMouseButtonUp(0)) Release(mouse, at, true);
     } else {
         hovered.Reset();
         if (mouse.pressed) Release(mouse, in.PointerPosition(), false);
@@ -335,13 +329,7 @@ bool UiSystem::Click(GameObject* object) {
         Log::Error("click: '", object->GetName(), "' is not active");
         return false;
     }
-    Selectable* target = nullptr;
-    for (const GameObject* o = object; o && !target; o = o->Parent())
-        for (Selectable* s : o->GetComponents<Selectable>())
-            if (s->IsActiveAndEnabled()) {
-                target = s;
-                break;
-            }
+    Selectable* target = ControlOf(object);
     if (!target) {
         Log::Error("click: '", object->GetName(), "' has no button, toggle or slider");
         return false;

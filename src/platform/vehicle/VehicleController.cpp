@@ -85,19 +85,17 @@ void VehicleController::SenseGround() {
     for (WheelCollider* w : Wheels()) {
         if (!w) continue;
         Vector3 origin = w->transform->Position();
-        RaycastHit hit;
         float reach = w->radius + w->suspensionDistance + 0.15f;
         w->isGrounded = false;
+        // The hits come nearest first: the first one that counts is the ground.
         for (const RaycastHit& h : Physics::RaycastAll(origin, Vector3(0, -1, 0), reach, mask)) {
             if (h.collider && (h.collider->isTrigger || h.gameObject->transform.IsChildOf(transform)))
                 continue;
-            if (!w->isGrounded || h.distance < hit.distance) hit = h;
             w->isGrounded = true;
-        }
-        if (w->isGrounded) {
-            w->groundPoint = hit.point;
-            w->groundNormal = hit.normal;
+            w->groundPoint = h.point;
+            w->groundNormal = h.normal;
             grounded = true;
+            break;
         }
     }
     if (!FrontLeftWheelCollider) {

@@ -1,5 +1,5 @@
 #include "platform/automation/ScriptRunner.h"
-#include "core/Data_Container.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 

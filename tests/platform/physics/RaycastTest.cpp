@@ -133,10 +133,6 @@ TEST_F(Rays, OverlapSphereFindsWhatTouchesTheBallOnTheMask) {
               (std::vector<std::string>{"box", "traffic", "pole"}));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(Rays, CollidersFollowParentingAndMovesWithinTheirBody) {
     GameObject* car = GameObject::Create("car");
     car->transform.SetPosition({10, 0, 0});

@@ -213,6 +213,51 @@ TEST_F(NullRendererTest, OverlayIsPaintedEveryFrameAndCountedAfterTheScene) {
     EXPECT_TRUE(capture.Contains(Log::Channel::Error, "font missing"));
 }
 
+// Appending a whole list gives the same vertices, indices and commands as adding its quads one
+// by one: the first appended command carries on a matching last one, the others stay apart.
+TEST(OverlayListAppend, MatchesAddingTheQuadsOneByOne) {
+    auto other = Texture::White();
+    auto tinted = std::make_shared<Texture>(2, 2, "tinted");
+    auto quad = [](OverlayList& list, const std::shared_ptr<Texture>& t, float x, int clip) {
+        OverlayVertex v[4] = {{x, 0, 0, 0, 255, 255, 255, 255},
+                              {x + 10, 0, 1, 0, 255, 255, 255, 255},
+                              {x + 10, 10, 1, 1, 255, 255, 255, 255},
+                              {x, 10, 0, 1, 255, 255, 255, 255}};
+        list.AddQuad(t, v, 0, 0, clip, clip);
+    };
+    struct Step {
+        bool tintedTexture;
+        int clip;
+    };
+    const Step before[] = {{false, 0}, {true, 0}};
+    const Step appended[] = {{true, 0}, {true, 0}, {false, 0}, {false, 5}};
+    OverlayList oneByOne, whole, part;
+    float x = 0;
+    for (const Step& s : before) {
+        quad(oneByOne, s.tintedTexture ? tinted : other, x, s.clip);
+        quad(whole, s.tintedTexture ? tinted : other, x, s.clip);
+        x += 20;
+    }
+    for (const Step& s : appended) {
+        quad(oneByOne, s.tintedTexture ? tinted : other, x, s.clip);
+        quad(part, s.tintedTexture ? tinted : other, x, s.clip);
+        x += 20;
+    }
+    whole.Append(part);
+    ASSERT_EQ(whole.Vertices().size(), oneByOne.Vertices().size());
+    for (size_t i = 0; i < whole.Vertices().size(); ++i)
+        EXPECT_EQ(whole.Vertices()[i].x, oneByOne.Vertices()[i].x);
+    EXPECT_EQ(whole.Indices(), oneByOne.Indices());
+    ASSERT_EQ(whole.Commands().size(), 4u); // white, tinted x3, white, white clipped
+    ASSERT_EQ(whole.Commands().size(), oneByOne.Commands().size());
+    for (size_t i = 0; i < whole.Commands().size(); ++i) {
+        EXPECT_EQ(whole.Commands()[i].texture, oneByOne.Commands()[i].texture);
+        EXPECT_EQ(whole.Commands()[i].firstIndex, oneByOne.Commands()[i].firstIndex);
+        EXPECT_EQ(whole.Commands()[i].indexCount, oneByOne.Commands()[i].indexCount);
+        EXPECT_EQ(whole.Commands()[i].clipW, oneByOne.Commands()[i].clipW);
+    }
+}
+
 TEST_F(NullRendererTest, NoCameraStillRendersTheOverlay) {
     MakeBox({0, 0, 5});
     renderer().AddOverlayPainter([](OverlayList& list) {

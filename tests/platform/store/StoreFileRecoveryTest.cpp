@@ -65,6 +65,13 @@ bool IsMovedAsideName(const std::string& name) {
     return rest.size() == 15 || (rest[15] == '-' && digits(16, rest.size() - 16) && rest.size() > 16);
 }
 
+// A store in `dir` holding one saved value, closed again.
+void SaveCurrency(const fs::path& dir, int32_t value) {
+    PreferenceStore::OpenResult opened = PreferenceStore::Open(dir);
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    opened.store->SetInt("Currency", value);
+}
+
 std::vector<fs::path> MovedAside(const fs::path& dir) {
     std::vector<fs::path> moved;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -168,11 +175,7 @@ TEST(StoreFileRecovery, AnEmptyFileBecomesAStore) {
 
 TEST(StoreFileRecovery, GarbageLogBesideAGoodStoreIsIgnored) {
     TempDirectory dir;
-    {
-        PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
-        ASSERT_TRUE(opened.Ok()) << opened.error;
-        opened.store->SetInt("Currency", 77);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveCurrency(dir.Path(), 77));
     TempDirectory::WriteFile(dir.Path() / "prefs.sqlite-wal", RandomBytes(10000, 3));
     Log::Capture log;
     PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
@@ -184,11 +187,7 @@ TEST(StoreFileRecovery, GarbageLogBesideAGoodStoreIsIgnored) {
 
 TEST(StoreFileRecovery, UnreadableRowsAreSkippedAndTheRestIsKept) {
     TempDirectory dir;
-    {
-        PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
-        ASSERT_TRUE(opened.Ok()) << opened.error;
-        opened.store->SetInt("Currency", 250);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveCurrency(dir.Path(), 250));
     // Rows no version of the game writes, as a hand-edited file might hold.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::FileName).c_str(), &db), SQLITE_OK);
@@ -262,11 +261,7 @@ TEST(StoreFileRecovery, AFolderWithoutWritePermissionIsAClearError) {
 TEST(StoreFileRecovery, AReadOnlyFileKeepsTheGameRunning) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDirectory dir;
-    {
-        PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
-        ASSERT_TRUE(opened.Ok()) << opened.error;
-        opened.store->SetInt("Currency", 5);
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveCurrency(dir.Path(), 5));
     const fs::path file = dir.Path() / PreferenceStore::FileName;
     chmod(file.c_str(), 0444);
     {

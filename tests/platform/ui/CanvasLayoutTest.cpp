@@ -10,13 +10,6 @@ struct LayoutCase {
 
 class CanvasLayout : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
-void ExpectRect(const UiRect& got, const UiRect& want, const std::string& what) {
-    EXPECT_NEAR(got.x, want.x, 0.01f) << what;
-    EXPECT_NEAR(got.y, want.y, 0.01f) << what;
-    EXPECT_NEAR(got.width, want.width, 0.01f) << what;
-    EXPECT_NEAR(got.height, want.height, 0.01f) << what;
-}
-
 TEST_P(CanvasLayout, PlacesTheRectangleAtBothScreenSizes) {
     const LayoutCase& c = GetParam();
     GameObject* canvas = MakeCanvas();

@@ -23,13 +23,6 @@ struct ImageFixture : UiFixture {
     }
 };
 
-void ExpectRect(const UiRect& got, const UiRect& want) {
-    EXPECT_NEAR(got.x, want.x, 0.01f);
-    EXPECT_NEAR(got.y, want.y, 0.01f);
-    EXPECT_NEAR(got.width, want.width, 0.01f);
-    EXPECT_NEAR(got.height, want.height, 0.01f);
-}
-
 TEST_F(ImageFixture, SimpleImageCoversItsRectangleInItsColour) {
     image->color = {0, 1, 0, 1};
     const OverlayList& list = Drawn();

@@ -11,6 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+// A screen rectangle to a hundredth of a pixel.
+inline void ExpectRect(const UiRect& got, const UiRect& want, const std::string& what = {}) {
+    EXPECT_NEAR(got.x, want.x, 0.01f) << what;
+    EXPECT_NEAR(got.y, want.y, 0.01f) << what;
+    EXPECT_NEAR(got.width, want.width, 0.01f) << what;
+    EXPECT_NEAR(got.height, want.height, 0.01f) << what;
+}
+
 struct UiFixture : ::testing::Test {
     Engine engine;
     Input& input;
