@@ -93,7 +93,9 @@ TEST_F(Rules, TimeAttackEndsInTheFrameTheClockRunsOutThenSavesOneSecondLater) {
         Vehicle()->SetMeasuredSpeed(10); // below the scoring speed: the score stays put
         Frames(1);
         ++frames;
-        if (!p->gameOver) EXPECT_GE(before - Time::DeltaTime(), 0.f);
+        if (!p->gameOver) {
+            EXPECT_GE(before - Time::DeltaTime(), 0.f);
+        }
     }
     EXPECT_EQ(frames, 3);
     EXPECT_EQ(p->timeLeft, 0.f);
@@ -338,6 +340,20 @@ TEST_F(Rules, DashboardShowsTheHandlersValues) {
     ASSERT_TRUE(dash->bound);
     EXPECT_EQ(dash->shown.score, 77);
     EXPECT_EQ(dash->shown.coins, 340);
+
+    // Switched off and on again (as a menu over the HUD does), it keeps one refresh loop, not
+    // one more per switch-on: at 60 frames a second a 0.04 s wait ends on every third frame.
+    for (int i = 0; i < 3; ++i) {
+        dash->SetEnabled(false);
+        Frames(1);
+        dash->SetEnabled(true);
+        Frames(1);
+    }
+    int refreshes = 0;
+    int listener = dash->refreshed.Add([&](const DashboardReadout&) { ++refreshes; });
+    Frames(60);
+    dash->refreshed.Remove(listener);
+    EXPECT_NEAR(refreshes, 20, 1);
 }
 
 } // namespace

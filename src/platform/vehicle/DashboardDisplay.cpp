@@ -16,7 +16,8 @@ void DashboardDisplay::OnEnable() {
         bound = true;
         Refresh();
     });
-    StartRoutine(RefreshLoop());
+    StopRoutine(refreshLoop);
+    refreshLoop = StartRoutine(RefreshLoop());
 }
 
 void DashboardDisplay::OnDisable() {

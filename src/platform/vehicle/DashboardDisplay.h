@@ -47,4 +47,5 @@ private:
     Ref<Component> sourceOwner;
     DashboardSource* source = nullptr;
     int subscription = 0;
+    RoutineId refreshLoop; // outlives a switch-off, so a switch-on replaces it
 };
