@@ -112,7 +112,9 @@ void EventDelivery::GatherReceivers(Collider& self) {
 
 void EventDelivery::AddReceivers(GameObject* object) {
     if (!object || object->IsDestroyPending() || !object->ActiveInHierarchy()) return;
-    for (Component* c : object->GetComponents<Component>())
+    found.clear();
+    object->GetComponents<Component>(found);
+    for (Component* c : found)
         receivers.emplace_back(c);
 }
 

@@ -28,6 +28,7 @@ private:
     bool delivering = false;
     std::vector<PhysicsEvent> waiting;
     std::vector<Ref<Component>> receivers;
+    std::vector<Component*> found; // reused by AddReceivers, so a step's events allocate nothing new
 };
 
 } // namespace PhysicsDetail
