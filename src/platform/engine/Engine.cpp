@@ -15,7 +15,7 @@ struct Engine::RoutineRecord {
     uint64_t id = 0;
     Ref<Component> owner;
     RoutineStack stack;
-    WaitSpec wait;
+    WaitCondition wait;
     long setFrame = 0;
     bool running = false;
     bool cancelled = false;
@@ -504,7 +504,7 @@ bool Engine::StepRoutine(RoutineRecord& r) {
         }
         if (r.stack.frames.back() != h) continue; // a nested routine was pushed: run it now
         r.wait = std::move(h.promise().wait);
-        h.promise().wait = WaitSpec{};
+        h.promise().wait = WaitCondition{};
         r.setFrame = time.frameCount;
         r.running = false;
         if (r.wait.kind == WaitKind::None) r.wait.kind = WaitKind::NextFrame;

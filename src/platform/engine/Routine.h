@@ -18,7 +18,7 @@
 
 enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until, Child };
 
-struct WaitSpec {
+struct WaitCondition {
     WaitKind kind = WaitKind::None;
     double until = 0;                 // wake time for the two kinds of seconds
     std::function<bool()> predicate;  // for Until
@@ -27,7 +27,7 @@ struct WaitSpec {
 class Routine {
 public:
     struct promise_type {
-        WaitSpec wait;
+        WaitCondition wait;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -61,7 +61,7 @@ private:
 
 // What a routine can wait for.
 struct WaitAwaiter {
-    WaitSpec wait;
+    WaitCondition wait;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
     void await_resume() const noexcept {}
