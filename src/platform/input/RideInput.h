@@ -1,7 +1,7 @@
 #pragma once
 // The rider's controls as the vehicle reads them every step: throttle and brake (0..1), steer
-// (-1 left .. 1 right), nitro and pause. Where they come from depends on the controller type
-// (the "ControllerType" preference, handed over as a plain int):
+// (-1 left .. 1 right), nitro and pause. Where they come from depends on the controller type,
+// the control scheme the game hands over as a plain int:
 //   0 keyboard and gamepad: Up/W or the right trigger throttle, Down/S/Space or the left
 //     trigger (or X) brake, Left/A and Right/D, the d-pad or the left stick steer, LeftShift/N or
 //     the right shoulder (or Y) fire nitro;
