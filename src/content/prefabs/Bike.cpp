@@ -1,6 +1,7 @@
 #include "content/prefabs/Bike.h"
 
 #include "content/audio/GameClips.h"
+#include "content/prefabs/RideParticles.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
@@ -136,7 +137,7 @@ GameObject* BuildBike(const BikeModel& model) {
     }
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
-    auto* nitro = flame->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame());
+    auto* nitro = flame->AddComponent<ParticleSystem>(RideParticles::NitroFlame());
 
     std::vector<WheelCollider*> wheels;
     for (auto [name, x, z] : {std::tuple{"FrontLeftWheel", -0.1f, 0.55f}, std::tuple{"FrontRightWheel", 0.1f, 0.55f},
