@@ -5,7 +5,6 @@
 """
 
 import contextlib
-import importlib.util
 import io
 import json
 import os
@@ -13,10 +12,9 @@ import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("check_layers", os.path.join(HERE, "../../scripts/check_layers.py"))
-check_layers = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_layers)
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+import check_layers  # noqa: E402
 
 # The build's map, when given on the command line.
 REAL_MAP = sys.argv.pop(1) if __name__ == "__main__" and len(sys.argv) > 1 else None
