@@ -9,6 +9,7 @@
 //          --headless (the null backend: the engine and frame building alone)
 //          --empty (no scene and no overlay: what clearing and showing a frame costs here)
 
+#include "content/prefabs/RideParticles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/log/Log.h"
@@ -190,7 +191,7 @@ GameObject* BuildRider() {
     ++renderers;
     GameObject* exhaust = GameObject::Create("Nitro", &bike->transform);
     exhaust->transform.SetLocalPosition({0, 0.4f, -0.7f});
-    if (!std::getenv("NOFLAME")) exhaust->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame())->Play();
+    if (!std::getenv("NOFLAME")) exhaust->AddComponent<ParticleSystem>(RideParticles::NitroFlame())->Play();
     return bike;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
+#include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -105,6 +106,8 @@ void KQ_GamePlayHandler::SpawnVehicle() {
     Vector3 at = spawn ? spawn->transform.Position() : Vector3(0.f);
     Quaternion facing = spawn ? spawn->transform.Rotation() : Math::Identity();
     if (!spawn) Log::Error("the ride has no spawn point; spawning at the origin");
+    // The bike answers to the control scheme the player chose in the settings.
+    RideInput::Get().SetControllerType(PreferenceStore::Current().GetInt(PrefKeys::ControllerType, 0));
     VehicleController* vehicle =
         VehicleController::SpawnPlayerVehicle(vehicleTemplate, at, facing, true, false, true);
     if (!vehicle) {

@@ -1,6 +1,7 @@
 #include "ride/RideFixture.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
 
 namespace {
@@ -314,6 +315,20 @@ TEST_F(Rules, LowBeamsOnlyAtNightAndInTheRain) {
         options.light = light;
         StartRide();
         EXPECT_EQ(Vehicle()->lowBeamHeadLightsOn, on) << static_cast<int>(light);
+    }
+}
+
+TEST_F(Rules, TheRideHandsTheSavedControlSchemeToTheRideInput) {
+    // (saved scheme, or -1 for none saved; what the ride input then reads)
+    for (auto [saved, scheme] :
+         {std::pair{2, RideInput::PointerSteering}, std::pair{-1, RideInput::KeyboardGamepad},
+          std::pair{1, RideInput::OnScreenButtons}, std::pair{0, RideInput::KeyboardGamepad}}) {
+        if (saved < 0)
+            prefs->DeleteKey(PrefKeys::ControllerType);
+        else
+            prefs->SetInt(PrefKeys::ControllerType, saved);
+        StartRide();
+        EXPECT_EQ(RideInput::Get().GetControllerType(), scheme) << saved;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "content/prefabs/Bike.h"
 
 #include "content/audio/GameClips.h"
+#include "content/prefabs/RideParticles.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
@@ -26,8 +27,7 @@ GameObject* Part(const std::string& name, Transform* parent, const Vector3& at) 
     return o;
 }
 
-template <typename R = MeshRenderer>
-R* Draw(GameObject* o, std::shared_ptr<Mesh> mesh, const Color& color) {
+template <typename R = MeshRenderer> R* Draw(GameObject* o, std::shared_ptr<Mesh> mesh, const Color& color) {
     return o->AddComponent<R>(std::move(mesh), Material::Create(o->GetName(), color));
 }
 
@@ -47,7 +47,8 @@ GameObject* Rider(Transform* parent, const Color& shirt) {
     Draw<SkinnedMeshRenderer>(hips, MeshBuilder::Box({0.34f, 0.16f, 0.22f}), trousers);
     GameObject* spine = Part("Spine", &hips->transform, {0, 0.1f, 0.05f});
     spine->transform.SetLocalEulerAngles({25, 0, 0});
-    Draw<SkinnedMeshRenderer>(spine, MeshBuilder::Box({0.36f, 0.5f, 0.22f}, Color::White(), {0, 0.25f, 0}), shirt);
+    Draw<SkinnedMeshRenderer>(spine, MeshBuilder::Box({0.36f, 0.5f, 0.22f}, Color::White(), {0, 0.25f, 0}),
+                              shirt);
     GameObject* head = Part("Head", &spine->transform, {0, 0.62f, 0});
     Draw<SkinnedMeshRenderer>(head, MeshBuilder::Sphere(0.12f, 12, 8), skin);
     GameObject* helmet = Part("Helmet", &head->transform, {0, 0.04f, 0});
@@ -56,18 +57,23 @@ GameObject* Rider(Transform* parent, const Color& shirt) {
         std::string s = side < 0 ? "Left" : "Right";
         GameObject* arm = Part(s + "UpperArm", &spine->transform, {0.2f * side, 0.45f, 0});
         arm->transform.SetLocalEulerAngles({60, 0, 0});
-        Draw<SkinnedMeshRenderer>(arm, MeshBuilder::Box({0.09f, 0.09f, 0.32f}, Color::White(), {0, 0, 0.16f}), shirt);
+        Draw<SkinnedMeshRenderer>(arm, MeshBuilder::Box({0.09f, 0.09f, 0.32f}, Color::White(), {0, 0, 0.16f}),
+                                  shirt);
         GameObject* fore = Part(s + "LowerArm", &arm->transform, {0, 0, 0.32f});
-        Draw<SkinnedMeshRenderer>(fore, MeshBuilder::Box({0.08f, 0.08f, 0.3f}, Color::White(), {0, 0, 0.15f}), skin);
+        Draw<SkinnedMeshRenderer>(fore, MeshBuilder::Box({0.08f, 0.08f, 0.3f}, Color::White(), {0, 0, 0.15f}),
+                                  skin);
         Part(s + "Hand", &fore->transform, {0, 0, 0.3f});
         GameObject* thigh = Part(s + "UpperLeg", &hips->transform, {0.1f * side, -0.05f, 0});
         thigh->transform.SetLocalEulerAngles({-70, 0, 0});
-        Draw<SkinnedMeshRenderer>(thigh, MeshBuilder::Box({0.12f, 0.12f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
+        Draw<SkinnedMeshRenderer>(
+            thigh, MeshBuilder::Box({0.12f, 0.12f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
         GameObject* shin = Part(s + "LowerLeg", &thigh->transform, {0, 0, 0.42f});
         shin->transform.SetLocalEulerAngles({110, 0, 0});
-        Draw<SkinnedMeshRenderer>(shin, MeshBuilder::Box({0.1f, 0.1f, 0.42f}, Color::White(), {0, 0, 0.21f}), trousers);
+        Draw<SkinnedMeshRenderer>(shin, MeshBuilder::Box({0.1f, 0.1f, 0.42f}, Color::White(), {0, 0, 0.21f}),
+                                  trousers);
         GameObject* foot = Part(s + "Foot", &shin->transform, {0, 0, 0.42f});
-        Draw(foot, MeshBuilder::Box({0.1f, 0.08f, 0.2f}, Color::White(), {0, -0.02f, 0.05f}), Color(0.1f, 0.1f, 0.1f));
+        Draw(foot, MeshBuilder::Box({0.1f, 0.08f, 0.2f}, Color::White(), {0, -0.02f, 0.05f}),
+             Color(0.1f, 0.1f, 0.1f));
     }
     // After a crash the rider tumbles off as one body; while riding it follows the bike.
     auto* ragdoll = rider->AddComponent<Rigidbody>();
@@ -102,9 +108,12 @@ GameObject* BuildBike(const BikeModel& model) {
     GameObject* com = Part("COM", &root->transform, {0, 0.45f, 0});
     GameObject* body = Part("Body", &root->transform, {0, 0, 0});
     Draw(Part("Frame", &body->transform, {0, 0, 0}),
-         MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}), MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
-                             {MeshBuilder::Box({0.06f, 0.55f, 0.06f}), MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
-                             {MeshBuilder::Box({0.06f, 0.6f, 0.06f}), MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
+         MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}),
+                              MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
+                             {MeshBuilder::Box({0.06f, 0.55f, 0.06f}),
+                              MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
+                             {MeshBuilder::Box({0.06f, 0.6f, 0.06f}),
+                              MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
                              {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
                              {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
                             "frame"),
@@ -136,11 +145,12 @@ GameObject* BuildBike(const BikeModel& model) {
     }
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
-    auto* nitro = flame->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame());
+    auto* nitro = flame->AddComponent<ParticleSystem>(RideParticles::NitroFlame());
 
     std::vector<WheelCollider*> wheels;
-    for (auto [name, x, z] : {std::tuple{"FrontLeftWheel", -0.1f, 0.55f}, std::tuple{"FrontRightWheel", 0.1f, 0.55f},
-                              std::tuple{"RearLeftWheel", -0.1f, -0.55f}, std::tuple{"RearRightWheel", 0.1f, -0.55f}}) {
+    for (auto [name, x, z] :
+         {std::tuple{"FrontLeftWheel", -0.1f, 0.55f}, std::tuple{"FrontRightWheel", 0.1f, 0.55f},
+          std::tuple{"RearLeftWheel", -0.1f, -0.55f}, std::tuple{"RearRightWheel", 0.1f, -0.55f}}) {
         auto* w = Part(name, &root->transform, {x, 0.33f, z})->AddComponent<WheelCollider>();
         w->radius = 0.33f;
         w->suspensionDistance = 0.2f;

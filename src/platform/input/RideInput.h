@@ -1,11 +1,11 @@
 #pragma once
 // The rider's controls as the vehicle reads them every step: throttle and brake (0..1), steer
-// (-1 left .. 1 right), nitro and pause. Where they come from depends on the controller type
-// (the "ControllerType" preference, handed over as a plain int):
+// (-1 left .. 1 right), nitro and pause. Where they come from depends on the controller type,
+// the control scheme the game hands over as a plain int:
 //   0 keyboard and gamepad: Up/W or the right trigger throttle, Down/S/Space or the left
 //     trigger (or X) brake, Left/A and Right/D, the d-pad or the left stick steer, LeftShift/N or
 //     the right shoulder (or Y) fire nitro;
-//   1 on-screen buttons: the interface's ride buttons press the controls (SetOnScreen);
+//   1 on-screen buttons: the game's ride buttons on the screen press the controls (SetOnScreen);
 //   2 tilt-like steering: the pointer's distance from the screen centre steers, the on-screen
 //     buttons give throttle, brake and nitro.
 // Pause (Escape, P, the gamepad's Start, or the on-screen pause control) works with every type.

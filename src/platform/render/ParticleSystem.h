@@ -1,8 +1,9 @@
 #pragma once
-// A simple particle effect drawn as additive glowing billboards: coin sparkle, nitro flame,
-// explosion. Play starts (or restarts) an emission cycle, Stop ends emission and lets the
-// particles die out (or clears them at once). It runs on scaled game time, so it freezes
-// while the game is paused. The quality level scales how many particles are emitted.
+// A simple particle effect drawn as additive glowing billboards (sparkles, flames, blasts), set
+// up by the ParticleSettings the game hands it. Play starts (or restarts) an emission cycle,
+// Stop ends emission and lets the particles die out (or clears them at once). It runs on scaled
+// game time, so it freezes while the game is paused. The quality level scales how many
+// particles are emitted.
 
 #include "platform/engine/Component.h"
 #include "platform/render/ParticleSettings.h"
@@ -41,11 +42,6 @@ public:
     // Size and colour of a particle now.
     float SizeOf(const Particle& p) const;
     Color ColorOf(const Particle& p) const;
-
-    // Presets for the ride's effects.
-    static ParticleSettings CoinSparkle();
-    static ParticleSettings NitroFlame();
-    static ParticleSettings Explosion();
 
     void Awake() override;
     void Update() override;

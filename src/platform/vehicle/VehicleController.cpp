@@ -8,7 +8,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRendererBase.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleLight.h"
 #include "platform/vehicle/VehicleRider.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -35,8 +34,6 @@ std::array<WheelCollider*, 4> VehicleController::Wheels() const {
 }
 
 void VehicleController::Awake() {
-    // The control scheme the player chose in the settings.
-    RideInput::Get().SetControllerType(PreferenceStore::Current().GetInt("ControllerType", 0));
     rigid = gameObject->GetComponent<Rigidbody>();
     if (!rigid)
         Log::Error("VehicleController on '", gameObject->GetName(), "' has no rigid body: it cannot move");

@@ -284,7 +284,12 @@ TEST_F(NullRendererTest, ASteadyFrameAllocatesNothing) {
     sun->AddComponent<Light>(LightType::Directional);
     GameObject* flame = GameObject::Create("Flame");
     flame->transform.SetPosition({0, 0, 5});
-    flame->AddComponent<ParticleSystem>(ParticleSystem::NitroFlame())->Play();
+    ParticleSettings exhaust; // a looping flame that moves with its object, at most 60 particles
+    exhaust.rate = 90;
+    exhaust.lifetime = 0.25f;
+    exhaust.maxParticles = 60;
+    exhaust.worldSpace = false;
+    flame->AddComponent<ParticleSystem>(exhaust)->Play();
     renderer().AddOverlayPainter([](OverlayList& list) {
         OverlayVertex v[4] = {{0, 0, 0, 0, 255, 0, 0, 255},
                               {10, 0, 1, 0, 255, 0, 0, 255},

@@ -19,7 +19,13 @@ protected:
 };
 
 TEST_F(ParticleSystemTest, ABurstPlaysOnceAndEndsWhenItsParticlesDie) {
-    ParticleSystem* sparkle = Make(ParticleSystem::CoinSparkle());
+    ParticleSettings burst; // 24 sparks at once that live half a second
+    burst.looping = false;
+    burst.duration = 0.4f;
+    burst.rate = 0;
+    burst.burst = 24;
+    burst.lifetime = 0.5f;
+    ParticleSystem* sparkle = Make(burst);
     EXPECT_FALSE(sparkle->IsPlaying());
     sparkle->Play();
     EXPECT_TRUE(sparkle->IsPlaying());
@@ -52,7 +58,10 @@ TEST_F(ParticleSystemTest, ALoopingEffectEmitsAtItsRateUntilStopped) {
 }
 
 TEST_F(ParticleSystemTest, PausedGameTimeFreezesTheEffect) {
-    ParticleSystem* flame = Make(ParticleSystem::NitroFlame());
+    ParticleSettings steady; // a looping flame
+    steady.rate = 90;
+    steady.lifetime = 0.25f;
+    ParticleSystem* flame = Make(steady);
     flame->Play();
     Seconds(0.5f);
     int count = flame->ParticleCount();

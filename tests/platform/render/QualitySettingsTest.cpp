@@ -35,7 +35,12 @@ TEST_F(QualitySettingsTest, EachLevelChangesResolutionDrawDistanceAndEffects) {
     lamp->AddComponent<Light>(LightType::Point, Color::Red(), 1.f);
     GameObject* boom = GameObject::Create("Boom");
     boom->transform.SetPosition({0, 0, 20});
-    auto* explosion = boom->AddComponent<ParticleSystem>(ParticleSystem::Explosion());
+    ParticleSettings blast; // one burst of 120, room for 160 at the High level
+    blast.looping = false;
+    blast.rate = 0;
+    blast.burst = 120;
+    blast.maxParticles = 160;
+    auto* explosion = boom->AddComponent<ParticleSystem>(blast);
 
     struct Case {
         int level;

@@ -1,10 +1,8 @@
 #include "UiFixture.h"
 
-#include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RideInputButton.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -184,41 +182,32 @@ TEST_F(ControlsFixture, AutomationClicksByObjectPath) {
     EXPECT_EQ(capture.Lines(Log::Channel::Error).size(), 4u);
 }
 
-TEST_F(ControlsFixture, FingersHoldOnScreenRideButtonsAtOnce) {
-    RideInput& ride = *engine.FindSystem<RideInput>();
-    ride.SetControllerType(RideInput::OnScreenButtons);
+TEST_F(ControlsFixture, FingersHoldButtonsAtOnce) {
     Button* gas = MakeButton("Gas", {400, -200});
     Button* left = MakeButton("Left", {-400, -200});
-    gas->gameObject->AddComponent<RideInputButton>()->control = RideInput::Control::Throttle;
-    left->gameObject->AddComponent<RideInputButton>()->control = RideInput::Control::Left;
-    EXPECT_FALSE(gas->navigable);
-
     input.InjectTouch(11, Center(gas), TouchPhase::Began);
     input.InjectTouch(12, Center(left), TouchPhase::Began);
     Frame();
-    EXPECT_EQ(ride.Throttle(), 1.f);
-    EXPECT_EQ(ride.Steer(), -1.f);
+    EXPECT_TRUE(gas->IsPressed());
+    EXPECT_TRUE(left->IsPressed());
     input.InjectTouch(12, Center(left), TouchPhase::Ended);
     Frame();
-    EXPECT_EQ(ride.Steer(), 0.f);
-    EXPECT_EQ(ride.Throttle(), 1.f);
-    gas->gameObject->SetActive(false);
-    EXPECT_EQ(ride.Throttle(), 0.f) << "hiding the button lets go";
+    EXPECT_FALSE(left->IsPressed());
+    EXPECT_TRUE(gas->IsPressed()) << "the other finger still holds it";
 }
 
 TEST_F(ControlsFixture, AButtonThatSurvivesASceneChangeIsLetGo) {
-    RideInput& ride = *engine.FindSystem<RideInput>();
-    ride.SetControllerType(RideInput::OnScreenButtons);
     Button* gas = MakeButton("Gas");
-    gas->gameObject->AddComponent<RideInputButton>()->control = RideInput::Control::Throttle;
+    int releases = 0;
+    gas->onPointerUp.Add([&] { ++releases; });
     engine.DontDestroyOnLoad(canvas);
     engine.RegisterScene("Garage", [] {});
     input.InjectTouch(3, Center(gas), TouchPhase::Began);
     Frame();
-    ASSERT_EQ(ride.Throttle(), 1.f);
+    ASSERT_TRUE(gas->IsPressed());
     engine.LoadSceneNow("Garage");
     EXPECT_FALSE(gas->IsPressed());
-    EXPECT_EQ(ride.Throttle(), 0.f);
+    EXPECT_EQ(releases, 1) << "what listens to the button hears it let go";
 }
 
 // A slider 400 units wide (pixels 440..840 at 1280 × 720) with a fill and a handle.

@@ -1,4 +1,4 @@
-#include "platform/ui/RideInputButton.h"
+#include "ride/RideInputButton.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
