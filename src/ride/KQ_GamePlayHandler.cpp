@@ -57,20 +57,19 @@ void KQ_GamePlayHandler::Awake() {
 }
 
 void KQ_GamePlayHandler::OnEnable() {
-    sceneLoadedId = gameObject->GetEngine().sceneLoaded.Add([](const SceneInfo&) {
+    listening.push_back(gameObject->GetEngine().sceneLoaded.Connect([](const SceneInfo&) {
         Time::SetTimeScale(1);
         AudioListener::SetPause(false);
-    });
-    spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add([this](KQ_PlayerHandler* h) { OnSpawned(h); });
-    nearMissId = KQ_PlayerHandler::OnNearMiss.Add([](KQ_PlayerHandler*, int, int) {});
-    diedId = KQ_PlayerHandler::OnPlayerDied.Add([this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(1)); });
+    }));
+    listening.push_back(
+        KQ_PlayerHandler::OnPlayerSpawned.Connect([this](KQ_PlayerHandler* h) { OnSpawned(h); }));
+    listening.push_back(KQ_PlayerHandler::OnNearMiss.Connect([](KQ_PlayerHandler*, int, int) {}));
+    listening.push_back(KQ_PlayerHandler::OnPlayerDied.Connect(
+        [this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(1)); }));
 }
 
 void KQ_GamePlayHandler::OnDisable() {
-    gameObject->GetEngine().sceneLoaded.Remove(sceneLoadedId);
-    KQ_PlayerHandler::OnPlayerSpawned.Remove(spawnedId);
-    KQ_PlayerHandler::OnNearMiss.Remove(nearMissId);
-    KQ_PlayerHandler::OnPlayerDied.Remove(diedId);
+    listening.clear();
 }
 
 void KQ_GamePlayHandler::OnDestroy() {
