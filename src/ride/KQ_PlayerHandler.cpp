@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/TemplateSettings.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/RoadPool.h"
@@ -90,10 +91,7 @@ void KQ_PlayerHandler::Update() {
 
     // 5
     if (gameOver || !gameStarted()) return;
-    if (!vehicle) {
-        Log::Error("KQ_PlayerHandler on '", gameObject->GetName(), "' has no vehicle controller");
-        return;
-    }
+    PR_REQUIRE(vehicle, "KQ_PlayerHandler on '", gameObject->GetName(), "' has no vehicle controller");
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
     int mode = Mode();
     float gainAt = static_cast<float>(minimumSpeedForGainScore());

@@ -286,6 +286,24 @@ TEST_F(Rules, WithoutADashboardTheHandlerNeverRuns) {
     EXPECT_EQ(p->score, 0);
 }
 
+TEST_F(Rules, APlayerWithoutItsVehicleControllerStopsRunningAndSaysSoOnce) {
+    StartRide();
+    RunCountdown();
+    KQ_PlayerHandler* p = Player();
+    ASSERT_NE(p, nullptr);
+    Frames(2);
+    float score = p->score, distance = p->distance;
+    engine.Destroy(Vehicle());
+    Log::Capture capture;
+    Frames(120);
+    EXPECT_EQ(p->score, score);
+    EXPECT_EQ(p->distance, distance);
+    std::vector<std::string> errors = capture.Lines(Log::Channel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ride/KQ_PlayerHandler.cpp:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("KQ_PlayerHandler on 'First' has no vehicle controller"), std::string::npos);
+}
+
 // Whatever listens to the ride's events lets go of them when it is destroyed, so raising them
 // afterwards reaches none of it.
 TEST_F(Rules, ADestroyedListenerIsNeverCalled) {
