@@ -23,6 +23,15 @@ PR_DESCRIBE(KQ_GamePlayHandler) {
     type.Operation("BikeRotateDown", &KQ_GamePlayHandler::BikeRotateDown);
 }
 
+namespace {
+// The controls are held this long (game time) after a spawn.
+constexpr float kCountdownSeconds = 4;
+// After the death, the HUD is gone this long (real time) before the ride is recorded.
+constexpr float kGameOverDelay = 1;
+// The garage's place in the build order.
+constexpr int kGarageScene = 1;
+} // namespace
+
 KQ_GamePlayHandler* KQ_GamePlayHandler::Instance() {
     return RegisteredOrFound(_instance);
 }
@@ -65,7 +74,7 @@ void KQ_GamePlayHandler::OnEnable() {
         KQ_PlayerHandler::OnPlayerSpawned.Connect([this](KQ_PlayerHandler* h) { OnSpawned(h); }));
     listening.push_back(KQ_PlayerHandler::OnNearMiss.Connect([](KQ_PlayerHandler*, int, int) {}));
     listening.push_back(KQ_PlayerHandler::OnPlayerDied.Connect(
-        [this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(1)); }));
+        [this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(kGameOverDelay)); }));
 }
 
 void KQ_GamePlayHandler::OnDisable() {
@@ -119,7 +128,7 @@ void KQ_GamePlayHandler::SpawnVehicle() {
 }
 
 Routine KQ_GamePlayHandler::StartCountdown() {
-    co_await WaitForSeconds(4);
+    co_await WaitForSeconds(kCountdownSeconds);
     if (GameObject* p = player.Get())
         VehicleController::SetControllable(p->GetComponent<VehicleController>(), true);
     gameStarted = true;
@@ -156,7 +165,7 @@ void KQ_GamePlayHandler::Update() {
 }
 
 void KQ_GamePlayHandler::MainMenu() {
-    gameObject->GetEngine().LoadScene(1);
+    gameObject->GetEngine().LoadScene(kGarageScene);
 }
 
 void KQ_GamePlayHandler::RestartGame() {
