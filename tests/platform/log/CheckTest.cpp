@@ -65,6 +65,9 @@ TEST(DataChecks, ASiteReachedFromManyThreadsWritesOneLine) {
 }
 
 TEST(BrokenInvariantDeathTest, StopsADebugBuildNamingItsPlaceTheConditionAndTheMessage) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "a release build logs and goes on: see CheckReleaseTest.cpp";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     int gears = -1;
     EXPECT_DEATH(PR_ASSERT(gears >= 0, "gears ", gears),
