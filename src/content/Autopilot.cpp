@@ -18,11 +18,11 @@ Autopilot* Autopilot::Start(Engine& engine) {
 }
 
 void Autopilot::OnEnable() {
-    diedId = KQ_PlayerHandler::OnPlayerDied.Add([this](KQ_PlayerHandler* h) { RideEnded(h); });
+    playerDied = KQ_PlayerHandler::OnPlayerDied.Connect([this](KQ_PlayerHandler* h) { RideEnded(h); });
 }
 
 void Autopilot::OnDisable() {
-    KQ_PlayerHandler::OnPlayerDied.Remove(diedId);
+    playerDied.Disconnect();
 }
 
 void Autopilot::FixedUpdate() {

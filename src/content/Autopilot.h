@@ -34,6 +34,6 @@ private:
     double endedAt = -1;
     double finishedAt = -1;
     std::string endReason;
-    int diedId = 0;
+    EventConnection playerDied;
     Ref<Component> riding; // the bike of the ride in progress
 };

@@ -24,6 +24,15 @@ PR_DESCRIBE(KQ_GamePlayHandler) {
     type.Operation("BikeRotateDown", &KQ_GamePlayHandler::BikeRotateDown);
 }
 
+namespace {
+// The controls are held this long (game time) after a spawn.
+constexpr float kCountdownSeconds = 4;
+// After the death, the HUD is gone this long (real time) before the ride is recorded.
+constexpr float kGameOverDelay = 1;
+// The garage's place in the build order.
+constexpr int kGarageScene = 1;
+} // namespace
+
 KQ_GamePlayHandler* KQ_GamePlayHandler::Instance() {
     return RegisteredOrFound(_instance);
 }
@@ -58,20 +67,19 @@ void KQ_GamePlayHandler::Awake() {
 }
 
 void KQ_GamePlayHandler::OnEnable() {
-    sceneLoadedId = gameObject->GetEngine().sceneLoaded.Add([](const SceneInfo&) {
+    listening.push_back(gameObject->GetEngine().sceneLoaded.Connect([](const SceneInfo&) {
         Time::SetTimeScale(1);
         AudioListener::SetPause(false);
-    });
-    spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add([this](KQ_PlayerHandler* h) { OnSpawned(h); });
-    nearMissId = KQ_PlayerHandler::OnNearMiss.Add([](KQ_PlayerHandler*, int, int) {});
-    diedId = KQ_PlayerHandler::OnPlayerDied.Add([this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(1)); });
+    }));
+    listening.push_back(
+        KQ_PlayerHandler::OnPlayerSpawned.Connect([this](KQ_PlayerHandler* h) { OnSpawned(h); }));
+    listening.push_back(KQ_PlayerHandler::OnNearMiss.Connect([](KQ_PlayerHandler*, int, int) {}));
+    listening.push_back(KQ_PlayerHandler::OnPlayerDied.Connect(
+        [this](KQ_PlayerHandler*) { StartRoutine(OnGameOver(kGameOverDelay)); }));
 }
 
 void KQ_GamePlayHandler::OnDisable() {
-    gameObject->GetEngine().sceneLoaded.Remove(sceneLoadedId);
-    KQ_PlayerHandler::OnPlayerSpawned.Remove(spawnedId);
-    KQ_PlayerHandler::OnNearMiss.Remove(nearMissId);
-    KQ_PlayerHandler::OnPlayerDied.Remove(diedId);
+    listening.clear();
 }
 
 void KQ_GamePlayHandler::OnDestroy() {
@@ -123,7 +131,7 @@ void KQ_GamePlayHandler::SpawnVehicle() {
 }
 
 Routine KQ_GamePlayHandler::StartCountdown() {
-    co_await WaitForSeconds(4);
+    co_await WaitForSeconds(kCountdownSeconds);
     if (GameObject* p = player.Get())
         VehicleController::SetControllable(p->GetComponent<VehicleController>(), true);
     gameStarted = true;
@@ -160,7 +168,7 @@ void KQ_GamePlayHandler::Update() {
 }
 
 void KQ_GamePlayHandler::MainMenu() {
-    gameObject->GetEngine().LoadScene(1);
+    gameObject->GetEngine().LoadScene(kGarageScene);
 }
 
 void KQ_GamePlayHandler::RestartGame() {

@@ -70,5 +70,5 @@ private:
     void OnSpawned(KQ_PlayerHandler* handler);
 
     static inline Ref<KQ_GamePlayHandler> _instance;
-    int sceneLoadedId = 0, spawnedId = 0, nearMissId = 0, diedId = 0;
+    std::vector<EventConnection> listening; // while enabled: scene loads, spawn, near miss, death
 };

@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/TemplateSettings.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/RoadPool.h"
@@ -19,14 +20,38 @@ PR_DESCRIBE(KQ_PlayerHandler) {
     type.Operation("CheckStatus", &KQ_PlayerHandler::CheckStatus);
 }
 
+namespace {
+
+using Mode = KQ_GamePlayHandler::Mode;
+
+// Score per km/h and second, added once or twice a frame (see Update).
+constexpr float kScoreRate = 0.05f;
+// Nitro's bonus, a fixed amount per frame.
+constexpr float kNitroScorePerFrame = 10;
+// The magnet and nitro gauges double as their timers: each empties in 15 s.
+constexpr float kGaugeDrainPerSecond = 0.06666667f;
+// Bomb mode: above this speed the bomb is armed and its gauge refills; at or below it, it drains.
+constexpr float kBombSafeSpeed = 80;
+constexpr float kBombRefillPerSecond = 5;
+constexpr float kBombDrainPerSecond = 10;
+// A combo ends this many seconds after the last near miss.
+constexpr float kComboTimeout = 2;
+// The stuck check: slower than this (km/h), or this far (m) off the road's line or above or
+// below it, and the vehicle is put back on the road.
+constexpr float kStuckSpeed = 5;
+constexpr float kOffRoad = 10;
+
+// The ride's mode; one-way when there is no ride.
+Mode RideMode() {
+    KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
+    return ride ? ride->mode : Mode::OneWay;
+}
+
+} // namespace
+
 bool KQ_PlayerHandler::gameStarted() const {
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
     return ride && ride->gameStarted;
-}
-
-int KQ_PlayerHandler::Mode() const {
-    KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
-    return ride ? static_cast<int>(ride->mode) : 0;
 }
 
 int KQ_PlayerHandler::minimumSpeedForGainScore() const {
@@ -76,8 +101,10 @@ void KQ_PlayerHandler::Update() {
     VehicleController* vehicle = carController.Get();
     float vehicleSpeed = vehicle ? vehicle->Speed() : 0.f;
 
-    // 1-4: the crank turns with the stored speed, the pedals stay level, the feet follow the
-    // pedals, the wheels spin with the vehicle (an amount per frame).
+    // The bike's moving parts, in every state. The crank turns with the stored speed (12 degrees
+    // a second before the start, the last speed after game over); the pedals keep the rotation
+    // they started with, so they stay level; the feet follow the pedals; the wheels spin with the
+    // vehicle's speed by an amount per frame, not per second.
     if (GameObject* crank = pipe.Get()) crank->transform.Rotate(Vector3(1, 0, 0), speed * dt * 3.f);
     if (GameObject* p = leftPedal.Get()) p->transform.SetRotation(leftPedalRotation);
     if (GameObject* p = rightPedal.Get()) p->transform.SetRotation(rightPedalRotation);
@@ -88,60 +115,68 @@ void KQ_PlayerHandler::Update() {
     for (auto& wheel : wheelTransforms)
         if (GameObject* w = wheel.Get()) w->transform.Rotate(Vector3(1, 0, 0), vehicleSpeed / 20.f);
 
-    // 5
+    // The rest runs only while the ride runs: after the start countdown, until game over.
     if (gameOver || !gameStarted()) return;
-    if (!vehicle) {
-        Log::Error("KQ_PlayerHandler on '", gameObject->GetName(), "' has no vehicle controller");
-        return;
-    }
+    PR_REQUIRE(vehicle, "KQ_PlayerHandler on '", gameObject->GetName(), "' has no vehicle controller");
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
-    int mode = Mode();
+    Mode mode = RideMode();
     float gainAt = static_cast<float>(minimumSpeedForGainScore());
     float highAt = static_cast<float>(minimumSpeedForHighSpeed());
 
-    speed = vehicleSpeed; // 6
+    speed = vehicleSpeed; // the copy that the dashboard, the bomb and the stuck check read
+    // Kilometres in a straight line since the last running frame; the first one counts from the
+    // origin, where previousPosition starts.
     Vector3 here = transform->Position();
-    distance += Math::Distance(previousPosition, here) / 1000.f; // 7
+    distance += Math::Distance(previousPosition, here) / 1000.f;
     previousPosition = here;
-    if (speed >= gainAt) score += vehicleSpeed * dt * 0.05f; // 8
-    if (speed >= highAt) {                                   // 9
+    // The score grows twice in a frame: here, and again below unless nitro is on. Without nitro
+    // a ride earns 0.1 x speed a second; nitro swaps the second half for its bonus per frame.
+    if (speed >= gainAt) score += vehicleSpeed * dt * kScoreRate;
+    // The high-speed streak grows at or above the high speed and ends below it.
+    if (speed >= highAt) {
         highSpeedCurrent += dt;
         highSpeedTotal += dt;
     } else {
         highSpeedCurrent = 0;
     }
-    if (speed >= highAt * 0.5f && here.x <= 0 && mode == 1) { // 10
+    // Against the traffic: only with two-way traffic, on the oncoming half of the road (x <= 0),
+    // at half the high speed or more.
+    if (speed >= highAt * 0.5f && here.x <= 0 && mode == Mode::TwoWay) {
         opposideDirectionCurrent += dt;
         opposideDirectionTotal += dt;
     } else {
         opposideDirectionCurrent = 0;
     }
-    if (isMagnet && ride) // 11: the magnet empties in 15 s
+    if (isMagnet && ride)
         if (Image* gauge = ride->magnetImage.Get())
-            gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
-    if (NOS) { // 12
+            gauge->SetFillAmount(gauge->fillAmount - dt * kGaugeDrainPerSecond);
+    if (NOS) {
         if (ride)
             if (Image* gauge = ride->NitroImage.Get())
-                gauge->SetFillAmount(gauge->fillAmount - dt * 0.06666667f);
-        score += 10;
+                gauge->SetFillAmount(gauge->fillAmount - dt * kGaugeDrainPerSecond);
+        score += kNitroScorePerFrame;
     }
-    if (speed >= gainAt && !NOS) score += vehicleSpeed * dt * 0.05f; // 13
-    if (mode == 2) {                                                 // 14
+    if (speed >= gainAt && !NOS) score += vehicleSpeed * dt * kScoreRate; // the second half
+    // Time attack: the ride ends in the frame the clock passes 0, which then reads exactly 0.
+    if (mode == Mode::TimeAttack) {
         timeLeft -= dt;
         if (timeLeft < 0) {
             timeLeft = 0;
             OnGameOver(0);
         }
     }
-    comboTime += dt; // 15
-    if (mode == 3) { // 16
-        if (speed > 80) {
+    comboTime += dt;
+    // Bomb: the first time the speed goes above the safe speed arms the bomb (without a refill
+    // in that frame); once armed, the gauge refills above it and drains at or below it, and the
+    // bomb goes off when the gauge is empty.
+    if (mode == Mode::Bomb) {
+        if (speed > kBombSafeSpeed) {
             if (bombTriggered)
-                bombHealth += dt * 5;
+                bombHealth += dt * kBombRefillPerSecond;
             else
                 bombTriggered = true;
         } else if (bombTriggered) {
-            bombHealth -= dt * 10;
+            bombHealth -= dt * kBombDrainPerSecond;
         }
         bombHealth = Math::Clamp(bombHealth, 0, 100);
         if (bombHealth <= 0 && !gameOver) {
@@ -154,15 +189,15 @@ void KQ_PlayerHandler::Update() {
             OnGameOver(0);
         }
     }
-    if (comboTime >= 2) combo = 0; // 17
-    CheckStatus();                 // 18
+    if (comboTime >= kComboTimeout) combo = 0;
+    CheckStatus();
 }
 
 void KQ_PlayerHandler::CheckStatus() {
     Rigidbody* rb = rigid.Get();
     if (!roadPooling || !rb || rb->isKinematic || !gameStarted()) return;
     Vector3 p = transform->Position();
-    if (!(speed < 5 || std::fabs(p.x) > 10 || std::fabs(p.y) > 10)) return;
+    if (!(speed < kStuckSpeed || std::fabs(p.x) > kOffRoad || std::fabs(p.y) > kOffRoad)) return;
     // Stuck, fallen or off the road: put the vehicle back on the road a little ahead.
     Vector3 back(0, 2, p.z + 10);
     transform->SetPositionAndRotation(back, Math::Identity());
@@ -196,7 +231,7 @@ DashboardReadout KQ_PlayerHandler::Readout() const {
     r.timeLeft = timeLeft;
     r.combo = combo;
     r.coins = PreferenceStore::Current().GetInt(PrefKeys::Currency, 0);
-    r.bombMode = Mode() == 3;
+    r.bombMode = RideMode() == Mode::Bomb;
     r.bombGauge = bombHealth / 100.f;
     r.lives = lives;
     return r;

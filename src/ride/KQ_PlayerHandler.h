@@ -101,7 +101,4 @@ public:
     GameObject* Rider() const override { return biker.Get(); }
     ParticleSystem* NitroEffect() const override { return nitroPS.Get(); }
     DashboardReadout Readout() const override;
-
-private:
-    int Mode() const;
 };

@@ -15,8 +15,8 @@ void RideInputButton::Awake() {
     }
     s->navigable = false; // riding with the arrows must not move a focus onto it
     selectable = s;
-    downId = s->onPointerDown.Add([this] { Refresh(); });
-    upId = s->onPointerUp.Add([this] { Refresh(); });
+    pointerDown = s->onPointerDown.Connect([this] { Refresh(); });
+    pointerUp = s->onPointerUp.Connect([this] { Refresh(); });
 }
 
 void RideInputButton::Refresh() {
@@ -26,11 +26,4 @@ void RideInputButton::Refresh() {
 
 void RideInputButton::OnDisable() {
     if (ride) ride->SetOnScreen(control, false);
-}
-
-void RideInputButton::OnDestroy() {
-    if (Selectable* s = selectable.Get()) {
-        s->onPointerDown.Remove(downId);
-        s->onPointerUp.Remove(upId);
-    }
 }

@@ -3,6 +3,7 @@
 // it, the ride control it stands for is pressed (throttle, brake, left, right, nitro, pause).
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/input/RideInput.h"
 
 class Selectable;
@@ -14,12 +15,11 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void Refresh();
 
     Ref<Selectable> selectable;
     RideInput* ride = nullptr;
-    int downId = 0, upId = 0;
+    EventConnection pointerDown, pointerUp; // on the button, for the life of this component
 };

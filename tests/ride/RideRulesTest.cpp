@@ -1,8 +1,12 @@
 #include "ride/RideFixture.h"
 
+#include "content/Autopilot.h"
+#include "content/hud/RideHud.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
+
+#include <functional>
 
 namespace {
 
@@ -281,6 +285,68 @@ TEST_F(Rules, WithoutADashboardTheHandlerNeverRuns) {
     Vehicle()->SetMeasuredSpeed(100);
     Frames(60);
     EXPECT_EQ(p->score, 0);
+}
+
+TEST_F(Rules, APlayerWithoutItsVehicleControllerStopsRunningAndSaysSoOnce) {
+    StartRide();
+    RunCountdown();
+    KQ_PlayerHandler* p = Player();
+    ASSERT_NE(p, nullptr);
+    Frames(2);
+    float score = p->score, distance = p->distance;
+    engine.Destroy(Vehicle());
+    Log::Capture capture;
+    Frames(120);
+    EXPECT_EQ(p->score, score);
+    EXPECT_EQ(p->distance, distance);
+    std::vector<std::string> errors = capture.Lines(Log::Channel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ride/KQ_PlayerHandler.cpp:"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("KQ_PlayerHandler on 'First' has no vehicle controller"), std::string::npos);
+}
+
+// Whatever listens to the ride's events lets go of them when it is destroyed, so raising them
+// afterwards reaches none of it.
+TEST_F(Rules, ADestroyedListenerIsNeverCalled) {
+    StartRide();
+    RunCountdown();
+    auto listeners = [&] {
+        return KQ_PlayerHandler::OnPlayerSpawned.ListenerCount() +
+               KQ_PlayerHandler::OnNearMiss.ListenerCount() + KQ_PlayerHandler::OnPlayerDied.ListenerCount() +
+               DashboardSource::Spawned().ListenerCount() + engine.sceneLoaded.ListenerCount();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> add;
+    };
+    const Case cases[] = {
+        {"gameplay handler", [](GameObject* o) { o->AddComponent<KQ_GamePlayHandler>(); }},
+        {"dashboard", [](GameObject* o) { o->AddComponent<DashboardDisplay>(); }},
+        {"ride HUD",
+         [](GameObject* o) {
+             GameObject::Create("Dashboard", &o->transform)->AddComponent<DashboardDisplay>();
+             o->AddComponent<RideHud>();
+         }},
+        {"autopilot", [](GameObject* o) { o->AddComponent<Autopilot>(); }},
+    };
+    for (const Case& c : cases) {
+        size_t before = listeners();
+        GameObject* o = GameObject::Create(c.name);
+        c.add(o);
+        EXPECT_GT(listeners(), before) << c.name;
+        engine.Destroy(o);
+        Frames(1);
+        EXPECT_EQ(listeners(), before) << c.name;
+    }
+    // The ride's own listeners go with its scene: a death raised afterwards records no ride.
+    engine.LoadSceneNow("Garage");
+    Frames(1);
+    EXPECT_EQ(listeners(), 0u);
+    KQ_PlayerHandler::OnPlayerDied.Invoke(nullptr);
+    KQ_PlayerHandler::OnPlayerSpawned.Invoke(nullptr);
+    DashboardSource::Spawned().Invoke(nullptr, nullptr);
+    Frames(120);
+    EXPECT_EQ(prefs->GetInt(PrefKeys::TotalPlayedCount), 0);
 }
 
 TEST_F(Rules, SoundFadesInAfterHalfASecond) {

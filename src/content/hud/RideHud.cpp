@@ -88,15 +88,14 @@ void RideHud::Awake() {
 }
 
 void RideHud::OnEnable() {
-    spawnedId = KQ_PlayerHandler::OnPlayerSpawned.Add(
-        [this](KQ_PlayerHandler*) { countdownStart = Time::GameTime(); });
+    listening.push_back(KQ_PlayerHandler::OnPlayerSpawned.Connect(
+        [this](KQ_PlayerHandler*) { countdownStart = Time::GameTime(); }));
     if (DashboardDisplay* dash = dashboard.Get())
-        refreshedId = dash->refreshed.Add([this](const DashboardReadout&) { refreshDue = true; });
+        listening.push_back(dash->refreshed.Connect([this](const DashboardReadout&) { refreshDue = true; }));
 }
 
 void RideHud::OnDisable() {
-    KQ_PlayerHandler::OnPlayerSpawned.Remove(spawnedId);
-    if (DashboardDisplay* dash = dashboard.Get()) dash->refreshed.Remove(refreshedId);
+    listening.clear();
 }
 
 const std::string& RideHud::CountdownText() const {

@@ -37,7 +37,6 @@ private:
     Ref<Image> bombBack, bombFill;
     double countdownStart = -1;
     double goShownAt = -1;
-    int spawnedId = 0;
-    int refreshedId = 0;
+    std::vector<EventConnection> listening; // while enabled: spawns, dashboard refreshes
     bool refreshDue = true;
 };

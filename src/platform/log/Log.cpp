@@ -100,6 +100,7 @@ bool HistoryContains(Channel channel, std::string_view text) {
 }
 
 Capture::Capture() {
+    RearmOnceSites();
     Store& s = Instance();
     std::lock_guard lock(s.mutex);
     id = s.nextCaptureId++;

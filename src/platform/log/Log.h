@@ -34,7 +34,11 @@ std::vector<std::string> History(Channel channel);
 void ClearHistory();
 bool HistoryContains(Channel channel, std::string_view text);
 
-// Collects what is logged while it lives; for tests.
+// Lets every once-per-site report (PR_REQUIRE, platform/log/Check.h) write again.
+void RearmOnceSites();
+
+// Collects what is logged while it lives; for tests. Starting one re-arms the once-per-site
+// reports, so that it sees each site's first report whatever ran before it.
 class Capture {
 public:
     Capture();

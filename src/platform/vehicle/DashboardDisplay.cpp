@@ -10,7 +10,7 @@ Event<Component*, DashboardSource*>& DashboardSource::Spawned() {
 }
 
 void DashboardDisplay::OnEnable() {
-    subscription = DashboardSource::Spawned().Add([this](Component* owner, DashboardSource* s) {
+    sourceSpawned = DashboardSource::Spawned().Connect([this](Component* owner, DashboardSource* s) {
         sourceOwner = owner;
         source = s;
         bound = true;
@@ -21,7 +21,7 @@ void DashboardDisplay::OnEnable() {
 }
 
 void DashboardDisplay::OnDisable() {
-    DashboardSource::Spawned().Remove(subscription);
+    sourceSpawned.Disconnect();
 }
 
 Routine DashboardDisplay::RefreshLoop() {

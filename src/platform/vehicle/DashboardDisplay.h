@@ -46,6 +46,6 @@ private:
     Routine RefreshLoop();
     Ref<Component> sourceOwner;
     DashboardSource* source = nullptr;
-    int subscription = 0;
+    EventConnection sourceSpawned;
     RoutineId refreshLoop; // outlives a switch-off, so a switch-on replaces it
 };

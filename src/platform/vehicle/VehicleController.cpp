@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/RideInput.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -35,8 +36,8 @@ std::array<WheelCollider*, 4> VehicleController::Wheels() const {
 
 void VehicleController::Awake() {
     rigid = gameObject->GetComponent<Rigidbody>();
-    if (!rigid)
-        Log::Error("VehicleController on '", gameObject->GetName(), "' has no rigid body: it cannot move");
+    // Every vehicle template builds its body first; without one the vehicle stands still.
+    PR_ASSERT(rigid, "VehicleController on '", gameObject->GetName(), "' has no rigid body: it cannot move");
     // The rider hands over the parts the vehicle moves with it.
     for (auto& c : gameObject->Components())
         if (auto* rider = dynamic_cast<VehicleRider*>(c.get())) {

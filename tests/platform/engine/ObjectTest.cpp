@@ -115,6 +115,114 @@ TEST(Events, ListenersAddedOrRemovedWhileRaisingWaitForTheNextRaise) {
     e.Invoke(3); // no listeners: nothing happens
 }
 
+TEST(Events, AConnectionHoldsItsListenerUntilDroppedMovedAwayOrReassigned) {
+    Event<int> e;
+    int first = 0, second = 0;
+    {
+        EventConnection scoped = e.Connect([&](int) { ++first; });
+        e.Invoke(1);
+    }
+    e.Invoke(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_FALSE(e.HasListeners());
+
+    EventConnection a = e.Connect([&](int) { ++first; });
+    EventConnection b = std::move(a); // the listener moves with it and is not removed twice
+    EXPECT_FALSE(a.Connected());
+    EXPECT_TRUE(b.Connected());
+    e.Invoke(3);
+    EXPECT_EQ(first, 2);
+    b = e.Connect([&](int) { ++second; }); // reassigning drops the old listener
+    e.Invoke(4);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(e.ListenerCount(), 1u);
+    e.Remove(42); // an id nobody holds removes nothing
+    EXPECT_TRUE(b.Connected());
+    b.Disconnect();
+    EXPECT_FALSE(e.HasListeners());
+}
+
+TEST(Events, AConnectionOutlivingItsEventHasNothingToRemove) {
+    EventConnection kept;
+    {
+        Event<> e;
+        kept = e.Connect([] {});
+        EXPECT_TRUE(kept.Connected());
+    }
+    EXPECT_FALSE(kept.Connected());
+    EventConnection moved = std::move(kept);
+    moved.Disconnect();
+    Event<> other;
+    moved = other.Connect([] {});
+    EXPECT_TRUE(moved.Connected());
+}
+
+// Listens to a class-wide event and to an instance event on another object, keeping only the
+// connections: nothing unsubscribes by hand.
+struct Announcer : Component {
+    PR_COMPONENT(Announcer, Component)
+public:
+    static inline Event<int> everyone;
+    Event<int> mine;
+};
+PR_DESCRIBE(Announcer) {}
+
+struct Listener : Component {
+    PR_COMPONENT(Listener, Component)
+public:
+    int* heard = nullptr; // outside the component, so that it can be read after the component is gone
+    Ref<Announcer> source;
+    void Awake() override {
+        fromEveryone = Announcer::everyone.Connect([this](int v) { *heard += v; });
+        if (Announcer* a = source.Get()) fromSource = a->mine.Connect([this](int v) { *heard += v; });
+    }
+
+private:
+    EventConnection fromEveryone, fromSource;
+};
+PR_DESCRIBE(Listener) {}
+
+// A listener that wakes with its fields set.
+Listener* Listen(Announcer* source, int* heard) {
+    GameObject* o = GameObject::Create("listener");
+    o->SetActive(false);
+    auto* listener = o->AddComponent<Listener>();
+    listener->heard = heard;
+    listener->source = source;
+    o->SetActive(true);
+    return listener;
+}
+
+TEST(Events, ADestroyedListenerIsNeverCalled) {
+    Engine engine;
+    int heard = 0;
+    auto* announcer = GameObject::Create("announcer")->AddComponent<Announcer>();
+    Listener* first = Listen(announcer, &heard);
+    Announcer::everyone.Invoke(1);
+    announcer->mine.Invoke(10);
+    EXPECT_EQ(heard, 11);
+
+    engine.Destroy(first->gameObject);
+    engine.Step(0.01f);
+    Announcer::everyone.Invoke(100);
+    announcer->mine.Invoke(1000);
+    EXPECT_EQ(heard, 11);
+    EXPECT_FALSE(Announcer::everyone.HasListeners());
+    EXPECT_FALSE(announcer->mine.HasListeners());
+
+    // The announcer goes first: the listener's connection to its event is left with nothing.
+    Listener* second = Listen(announcer, &heard);
+    engine.Destroy(announcer->gameObject);
+    engine.Step(0.01f);
+    Announcer::everyone.Invoke(5);
+    EXPECT_EQ(heard, 16);
+    engine.Destroy(second->gameObject);
+    engine.Step(0.01f);
+    Announcer::everyone.Invoke(5);
+    EXPECT_EQ(heard, 16);
+}
+
 TEST(RandomNumbers, IntRangeExcludesTheTopFloatRangeIncludesBoth) {
     RandomSource r(7);
     bool sawLow = false;
