@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,7 +21,7 @@
 #include <vector>
 
 namespace {
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupted = 0; // the signal that asked the game to stop
 
 // Frame rate, time to the first frame and resident memory, for the benchmarks.
 struct FrameStats {
@@ -70,28 +71,70 @@ struct FrameStats {
         return out.str();
     }
 };
-void OnSignal(int) {
-    interrupted = 1;
+void OnSignal(int signal) {
+    interrupted = signal;
+    std::signal(signal, SIG_DFL); // a second one ends a shutdown that hangs
+}
+
+// Xlib calls this once the X server is gone: nothing can be drawn or closed cleanly any more.
+// Every saved value is already on disk; what the script printed goes out first.
+void OnDisplayLost() {
+    std::cout.flush();
+    std::_Exit(ExitCode::DisplayLost);
+}
+
+// Why a screenshot cannot be saved at `path`, found before the run starts; empty when it can.
+std::string ScreenshotPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "'" + path + "' is a folder";
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) return "there is no folder '" + folder.string() + "'";
+    if (::access(folder.c_str(), W_OK) != 0) return "the folder '" + folder.string() + "' cannot be written";
+    return {};
+}
+
+int Refuse(const std::string& why) {
+    std::cerr << "pedal-rush: " << why << "\n";
+    return ExitCode::BadInput;
 }
 } // namespace
 
 std::string ScriptUsage() {
-    return ScriptRunner::Usage();
+    return ScriptRunner::Usage() + PresentationStepsUsage();
+}
+
+std::string ExitCodeUsage() {
+    return R"(Exit codes:
+  0    the run ended as asked (its limit, the script's end, the ride's end, the player)
+  1    a script step or expectation failed
+  2    bad input: the command line, a script that does not pass its checks, an unknown
+       scene, a data folder that cannot be used, a screenshot that cannot be saved
+  3    the window system went away (the X connection was lost)
+  130  stopped by SIGINT (Ctrl+C), 143 stopped by SIGTERM; saved values are kept
+)";
 }
 
 int RunGame(const RunOptions& options) {
+    interrupted = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    SetDisplayLostAction(OnDisplayLost);
     Application::SetIdentity("com.pedalrush.game", PR_VERSION);
+
+    if (!options.screenshot.empty()) {
+        if (options.headless) return Refuse("--screenshot needs a window; it cannot be used with --headless");
+        std::string problem = ScreenshotPathProblem(options.screenshot);
+        if (!problem.empty()) return Refuse("no screenshot can be saved: " + problem);
+    }
 
     std::filesystem::path dataDir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory()
                                                             : std::filesystem::path(options.dataDir);
     auto opened = PreferenceStore::Open(dataDir);
-    if (!opened.Ok()) {
-        std::cerr << "pedal-rush: " << opened.error << "\n";
-        return 2;
-    }
-    PreferenceStore::SetCurrent(opened.store.get());
+    if (!opened.Ok()) return Refuse(opened.error);
+    // Before the engine, so that the store stays current while the engine's shutdown saves.
+    PreferenceStore::CurrentScope currentStore(*opened.store);
 
     Engine engine;
     engine.random.Seed(options.seed);
@@ -101,39 +144,41 @@ int RunGame(const RunOptions& options) {
     bool windowed = SetUpPresentation(engine, look);
     Application::SetHeadless(!windowed);
     Content::Register(engine);
+    if (!options.screenshot.empty() && !windowed)
+        return Refuse("no screenshot: there is no window (run with a display, e.g. under xvfb-run)");
 
     std::string first = options.scene.empty() ? engine.SceneNameAt(0) : options.scene;
     if (!engine.HasScene(first)) {
-        std::cerr << "pedal-rush: there is no scene named '" << first << "'. Scenes:";
+        std::string known;
         for (int i = 0; i < engine.SceneCount(); ++i)
-            std::cerr << " " << engine.SceneNameAt(i);
-        std::cerr << "\n";
-        return 2;
+            known += " " + engine.SceneNameAt(i);
+        return Refuse("there is no scene named '" + first + "'. Scenes:" + known);
     }
 
     std::unique_ptr<ScriptRunner> runner;
     if (!options.script.empty()) {
         runner = std::make_unique<ScriptRunner>(engine, *opened.store, std::cout);
         RegisterPresentationSteps(*runner);
-        if (!runner->LoadFile(options.script)) {
-            std::cerr << "pedal-rush: " << runner->Error() << "\n";
-            return 2;
-        }
+        if (!runner->LoadFile(options.script)) return Refuse(runner->Error());
     }
 
     engine.LoadSceneNow(first);
     Ref<Autopilot> autopilot;
     if (options.autoplay) autopilot = Autopilot::Start(engine);
     float dt = static_cast<float>(options.dt);
-    int exitCode = 0;
+    int exitCode = ExitCode::Fine;
     FrameStats stats;
     // Why the run ends, or empty while it goes on.
     auto stopReason = [&]() -> std::string {
+        if (interrupted) {
+            exitCode = ExitCode::Interrupted + interrupted;
+            return "interrupted";
+        }
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
             if (s == ScriptRunner::Status::Failed) {
                 std::cerr << "pedal-rush: script failed at " << runner->Error() << "\n";
-                exitCode = 1;
+                exitCode = ExitCode::ScriptFailed;
                 return "script-failed";
             }
             if (s == ScriptRunner::Status::Done) return "script";
@@ -146,7 +191,6 @@ int RunGame(const RunOptions& options) {
             exitCode = Application::ExitCode();
             return "quit";
         }
-        if (interrupted) return "interrupted";
         return {};
     };
     std::string endedBy;
@@ -162,17 +206,23 @@ int RunGame(const RunOptions& options) {
         }
         stats.FrameDone();
     }
-    if (!options.screenshot.empty() && exitCode == 0) {
-        if (TakeScreenshot(engine, options.screenshot)) {
-            engine.Step(windowed ? 1.f / 60 : dt); // the picture is written once this frame is drawn
-        } else {
-            std::cerr << "pedal-rush: no screenshot: there is no window (run with a display, e.g. under "
-                         "xvfb-run)\n";
-            exitCode = 1;
+    if (endedBy == "interrupted")
+        Log::Plain("stopped by ", interrupted == SIGINT ? "SIGINT" : "SIGTERM",
+                   "; every saved value is kept");
+    if (!options.screenshot.empty() && exitCode == ExitCode::Fine) {
+        int failedBefore = FailedScreenshots(engine);
+        bool saved = TakeScreenshot(engine, options.screenshot);
+        if (saved) {
+            engine.Step(1.f / 60); // the picture is written once this frame is drawn
+            saved = FailedScreenshots(engine) == failedBefore;
+        }
+        if (!saved) {
+            std::cerr << "pedal-rush: the screenshot could not be saved to '" << options.screenshot
+                      << "' (see the error log)\n";
+            exitCode = ExitCode::BadInput;
         }
     }
     if (autopilot) std::cout << autopilot->Summary(endedBy) << std::endl;
     if (options.frameStats) std::cout << stats.Json(windowed) << std::endl;
-    PreferenceStore::SetCurrent(nullptr);
     return exitCode;
 }

@@ -18,6 +18,17 @@ struct RunOptions {
     bool frameStats = false; // print frame-rate, start-up and memory figures at the end (turns vsync off)
 };
 
-// Returns the process exit code: 0 fine, 1 a script expectation failed, 2 bad input.
+// What the process's exit code says.
+namespace ExitCode {
+constexpr int Fine = 0;
+constexpr int ScriptFailed = 1;  // an automation step or expectation failed
+constexpr int BadInput = 2;      // the command line, a script, the data folder or a screenshot
+constexpr int DisplayLost = 3;   // the window system went away under the window
+constexpr int Interrupted = 128; // plus the signal: 130 for SIGINT, 143 for SIGTERM
+} // namespace ExitCode
+
+// Runs the game and returns the process exit code.
 int RunGame(const RunOptions& options);
+// The automation steps and the exit codes, for --help.
 std::string ScriptUsage();
+std::string ExitCodeUsage();

@@ -6,14 +6,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/log/Log.h"
+#include "platform/render/DisplayWatch.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 
-#include <cmath>
+#include <memory>
 
 bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
-    // Input gathers first in every frame, before anything reads it.
-    engine.InstallSystem(std::make_unique<Input>(options.windowed ? Input::Devices::Sdl : Input::Devices::None));
     auto renderer = std::make_unique<Renderer>();
     bool windowed = false;
     if (options.windowed) {
@@ -25,6 +24,9 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
         windowed = renderer->Open(r);
     }
     renderer->buildHeadlessFrames = false; // a headless run shows nothing: draw nothing
+    // Input gathers first in every frame, before anything reads it; without a window it takes
+    // only injected events, like any headless run.
+    engine.InstallSystem(std::make_unique<Input>(windowed ? Input::Devices::Sdl : Input::Devices::None));
     engine.InstallSystem(std::move(renderer));
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.
@@ -38,49 +40,97 @@ bool PlayerQuit(Engine& engine) {
     return (r && r->CloseRequested()) || (in && in->QuitRequested());
 }
 
-bool TakeScreenshot(Engine& engine, const std::string& path) { return Renderer::Of(engine).SaveScreenshot(path); }
+void SetDisplayLostAction(void (*action)()) {
+    DisplayWatch::SetLostAction(action);
+}
+
+bool TakeScreenshot(Engine& engine, const std::string& path) {
+    return Renderer::Of(engine).SaveScreenshot(path);
+}
+
+int FailedScreenshots(Engine& engine) {
+    return Renderer::Of(engine).FailedScreenshots();
+}
+
+std::string PresentationStepsUsage() {
+    return R"(  click OBJECT-PATH                  click an interface control
+  key down|up|tap KEY                press, release or tap a key (Space, Up, W, Escape, ...)
+  hold KEY SECONDS                   hold a key down; the step lasts as long
+  screenshot FILE                    save the next frame as a PNG (needs a window)
+)";
+}
+
+namespace {
+
+using Result = ScriptRunner::StepResult;
+using Context = ScriptRunner::Context;
+
+std::string CheckKey(const std::string& name) {
+    return Keys::FromName(name) == Key::None ? "no key named '" + name + "'" : "";
+}
+
+} // namespace
 
 void RegisterPresentationSteps(ScriptRunner& runner) {
-    using Result = ScriptRunner::StepResult;
-    using Context = ScriptRunner::Context;
-    runner.RegisterCommand("click", {1, 1, "click OBJECT-PATH", [](Context& c) {
+    runner.RegisterCommand("click", {1, 1, "click OBJECT-PATH",
+                                     [](Context& c) {
                                          GameObject* o = ScriptRunner::FindByPath(c.engine, c.step.args[0]);
                                          if (!o) return Result::Fail("no object at '" + c.step.args[0] + "'");
                                          if (!UiSystem::Get().Click(o))
-                                             return Result::Fail("'" + c.step.args[0] + "' cannot be clicked (see the error log)");
+                                             return Result::Fail("'" + c.step.args[0] +
+                                                                 "' cannot be clicked (see the error log)");
                                          return Result::Next();
-                                     }});
-    runner.RegisterCommand("key", {2, 2, "key down|up|tap KEY", [](Context& c) {
+                                     },
+                                     nullptr});
+    runner.RegisterCommand("key", {2, 2, "key down|up|tap KEY",
+                                   [](Context& c) {
                                        const std::string& how = c.step.args[0];
                                        Key key = Keys::FromName(c.step.args[1]);
-                                       if (key == Key::None) return Result::Fail("no key named '" + c.step.args[1] + "'");
                                        Input& in = Input::Get();
-                                       if (how == "down") in.InjectKey(key, true);
-                                       else if (how == "up") in.InjectKey(key, false);
-                                       else if (how == "tap") in.TapKey(key);
-                                       else return Result::Fail("key down, key up or key tap");
+                                       if (how == "down")
+                                           in.InjectKey(key, true);
+                                       else if (how == "up")
+                                           in.InjectKey(key, false);
+                                       else
+                                           in.TapKey(key);
                                        return Result::Next();
+                                   },
+                                   [](Engine&, const ScriptStep& s) -> std::string {
+                                       const std::string& how = s.args[0];
+                                       if (how != "down" && how != "up" && how != "tap")
+                                           return "key down, key up or key tap";
+                                       return CheckKey(s.args[1]);
                                    }});
-    runner.RegisterCommand("hold", {2, 2, "hold KEY SECONDS", [](Context& c) {
-                                        Key key = Keys::FromName(c.step.args[0]);
-                                        if (key == Key::None) return Result::Fail("no key named '" + c.step.args[0] + "'");
-                                        float seconds = 0;
-                                        try {
-                                            seconds = std::stof(c.step.args[1]);
-                                        } catch (...) {
-                                            return Result::Fail("seconds must be a number");
-                                        }
-                                        if (!(seconds >= 0) || !std::isfinite(seconds)) return Result::Fail("seconds must be 0 or more");
-                                        if (c.frameCounter == 0) Input::Get().HoldKey(key, seconds);
+    runner.RegisterCommand("hold", {2, 2, "hold KEY SECONDS",
+                                    [](Context& c) {
+                                        float seconds = ScriptRunner::Seconds(c.step.args[1]);
+                                        if (c.frameCounter == 0)
+                                            Input::Get().HoldKey(Keys::FromName(c.step.args[0]), seconds);
                                         // The step lasts as long as the key is held.
                                         return c.HasLasted(seconds) ? Result::Next() : Result::Again();
+                                    },
+                                    [](Engine&, const ScriptStep& s) {
+                                        std::string bad = CheckKey(s.args[0]);
+                                        return bad.empty() ? ScriptRunner::CheckSeconds(s.args[1]) : bad;
                                     }});
-    runner.RegisterCommand("screenshot", {1, 1, "screenshot FILE", [](Context& c) {
-                                              if (c.frameCounter == 0) {
-                                                  if (!TakeScreenshot(c.engine, c.step.args[0]))
-                                                      return Result::Fail("no picture to save: the game runs headless");
-                                                  return Result::Again(); // written once the next frame is drawn
-                                              }
-                                              return Result::Next();
-                                          }});
+    // The failures before the step began, to tell whether its own picture was written.
+    auto failedBefore = std::make_shared<int>(0);
+    runner.RegisterCommand("screenshot",
+                           {1, 1, "screenshot FILE",
+                            [failedBefore](Context& c) {
+                                const std::string& path = c.step.args[0];
+                                if (c.frameCounter == 0) {
+                                    *failedBefore = FailedScreenshots(c.engine);
+                                    if (!TakeScreenshot(c.engine, path))
+                                        return Result::Fail("no picture to save: the game runs headless");
+                                    return Result::Again(); // written once the next frame is drawn
+                                }
+                                if (FailedScreenshots(c.engine) > *failedBefore)
+                                    return Result::Fail("the picture could not be saved to '" + path +
+                                                        "' (see the error log)");
+                                return Result::Next();
+                            },
+                            [](Engine&, const ScriptStep& s) -> std::string {
+                                return s.args[0].empty() ? "screenshot needs a file name" : "";
+                            }});
 }

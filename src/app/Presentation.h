@@ -20,7 +20,14 @@ struct PresentationOptions {
 bool SetUpPresentation(Engine& engine, const PresentationOptions& options);
 // The player closed the window or asked to quit.
 bool PlayerQuit(Engine& engine);
+// What to do when the window system goes away under an open window: the action must end the
+// process (the window cannot be used again).
+void SetDisplayLostAction(void (*action)());
 // Adds click, key, hold and screenshot steps to a script runner.
 void RegisterPresentationSteps(ScriptRunner& runner);
+// The help lines of those steps.
+std::string PresentationStepsUsage();
 // Saves the next drawn frame to `path`; false (logged) headless.
 bool TakeScreenshot(Engine& engine, const std::string& path);
+// How many screenshots could not be written so far (each is in the error log).
+int FailedScreenshots(Engine& engine);

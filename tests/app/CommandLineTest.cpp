@@ -1,8 +1,13 @@
 // Runs the pedal-rush executable the way a player or CI would and checks what it says.
 
+#include "app/ChildProcess.h"
+#include "platform/store/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +61,10 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
     EXPECT_NE(help.output.find("expect-pref KEY OP VALUE"), std::string::npos);
+    // The steps the presentation adds and the exit codes are listed too.
+    for (const char* line : {"click OBJECT-PATH", "key down|up|tap KEY", "hold KEY SECONDS",
+                             "screenshot FILE", "simulated when headless", "Exit codes:", "143"})
+        EXPECT_NE(help.output.find(line), std::string::npos) << line;
     Outcome version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find("pedal-rush "), std::string::npos);
@@ -74,10 +83,102 @@ TEST_F(CommandLine, BadInputGetsOneClearMessageAndExitCodeTwo) {
           Case{"--headless --data-dir " + (file / "sub").string(), "cannot create the data directory"},
           Case{"--headless --script " + (dir / "missing.script").string() + " " + Data(),
                "cannot read the script file"},
-          Case{"--headless " + Data() + " " + Script("frames 1\nfly away\n"), "unknown step 'fly'"}}) {
+          Case{"--headless " + Data() + " " + Script("frames 1\nfly away\n"), "unknown step 'fly'"},
+          Case{"--headless " + Data() + " --script " + dir.string(), "it is a folder"},
+          Case{"--headless " + Data() + " --script /dev/zero", "it is not a regular file"},
+          Case{"--headless --screenshot " + (dir / "shot.png").string() + " " + Data(),
+               "cannot be used with --headless"},
+          Case{"--screenshot " + (dir / "nowhere" / "shot.png").string() + " " + Data(),
+               "there is no folder"}}) {
         Outcome o = RunGame(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args << "\n" << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
+    }
+}
+
+TEST_F(CommandLine, NumbersItCannotRunAreRefusedInOneReadableLine) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    for (Case c :
+         {Case{"--dt nan", "--dt: must be a number from 0.0001 to 1 (seconds per frame), got nan"},
+          Case{"--dt inf", "got inf"}, Case{"--dt 0", "got 0"}, Case{"--dt 5", "got 5"},
+          Case{"--seconds nan", "--seconds: must be a finite number of 0 or more, got nan"},
+          Case{"--seconds -inf", "got -inf"}, Case{"--seconds -1", "got -1"},
+          Case{"--frames 99999999999999999999", "--frames: must be a whole number from 0 to 1000000000000"},
+          Case{"--frames -5", "got -5"}, Case{"--frames 2.5", "got 2.5"},
+          Case{"--seed -1", "--seed: must be a whole number from 0 to 4294967295, got -1"},
+          Case{"--seed 4294967296", "got 4294967296"}}) {
+        Outcome o = RunGame(std::string("--headless ") + c.args + " " + Data());
+        EXPECT_EQ(o.exitCode, 2) << c.args << "\n" << o.output;
+        EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
+        EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << c.args << "\n" << o.output;
+        EXPECT_LT(o.output.size(), 200u) << "short enough to read: " << o.output;
+    }
+    // The bounds themselves are fine.
+    Outcome edges =
+        RunGame("--headless --dt 1 --frames 1000000000000 --seconds 3 --seed 4294967295 " + Data());
+    EXPECT_EQ(edges.exitCode, 0) << edges.output;
+}
+
+TEST_F(CommandLine, AScriptThatFailsItsChecksRunsNoStepAtAll) {
+    for (const char* bad :
+         {"load-scene Moon", "key tap Banana", "hold Up soon", "wait nan", "call * Nobody Act"}) {
+        Outcome o = RunGame("--headless " + Data() + " " +
+                            Script(std::string("set-pref Before int 1\n") + bad + "\n"));
+        EXPECT_EQ(o.exitCode, 2) << bad << "\n" << o.output;
+        EXPECT_NE(o.output.find("run.script:2: " + std::string(bad)), std::string::npos) << o.output;
+    }
+    auto opened = PreferenceStore::Open(dir / "data");
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    EXPECT_FALSE(opened.store->HasKey("Before")) << "a step ran before the bad line was found";
+}
+
+TEST_F(CommandLine, StaticOperationsAreCalledWithoutAnInstanceInARide) {
+    Outcome o =
+        RunGame("--headless --scene city " + Data() + " " + Script("call * AudioListener SetVolume 0.5\n"));
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+}
+
+TEST_F(CommandLine, WithoutADisplayTheGameRunsHeadless) {
+    // SDL's off-screen and dummy drivers open a "window" nobody sees: that is no display either.
+    for (const char* env : {"", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=dummy"}) {
+        std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + env + " " +
+                          Exe() + " --frames 5 " + Data() + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        std::array<char, 4096> buf{};
+        while (size_t n = fread(buf.data(), 1, buf.size(), pipe))
+            output.append(buf.data(), n);
+        int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << env << "\n" << output;
+        EXPECT_NE(output.find("no display"), std::string::npos) << env << "\n" << output;
+        EXPECT_NE(output.find("drawing headless"), std::string::npos) << env << "\n" << output;
+        EXPECT_EQ(output.find("render: window"), std::string::npos) << env << "\n" << output;
+    }
+}
+
+TEST_F(CommandLine, SignalsEndTheRunWithTheirOwnCodesAndKeepWhatWasSaved) {
+    struct Case {
+        int signal;
+        int exitCode;
+    };
+    for (Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+        // The expectation at the end is still pending when the signal comes.
+        fs::path script = dir / "pending.script";
+        std::ofstream(script) << "set-pref Before int " << c.signal
+                              << "\ndump prefs\nwait 1e9\nexpect-pref Before == 0\n";
+        ChildProcess game(
+            {Exe(), "--headless", "--data-dir", (dir / "data").string(), "--script", script.string()});
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(game.WaitForOutput("\"Before\"")) << game.Output();
+        game.Signal(c.signal);
+        EXPECT_EQ(game.Wait(), c.exitCode) << game.Output();
+        auto opened = PreferenceStore::Open(dir / "data");
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        EXPECT_EQ(opened.store->GetInt("Before"), c.signal);
     }
 }
 

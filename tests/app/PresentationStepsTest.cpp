@@ -68,7 +68,8 @@ TEST_F(Steps, ClickPressesAButtonByPath) {
 }
 
 TEST_F(Steps, KeysTapAndHold) {
-    EXPECT_EQ(Run("key tap Space\nframes 3\nhold Up 0.5\nframes 2\n"), ScriptRunner::Status::Done) << runner->Error();
+    EXPECT_EQ(Run("key tap Space\nframes 3\nhold Up 0.5\nframes 2\n"), ScriptRunner::Status::Done)
+        << runner->Error();
     EXPECT_EQ(watcher->downs, 1);
     EXPECT_NEAR(watcher->heldFrames, 30, 2);
     EXPECT_EQ(Run("key down Space\nframes 2\nkey up Space\nframes 2\n"), ScriptRunner::Status::Done);
@@ -76,6 +77,24 @@ TEST_F(Steps, KeysTapAndHold) {
     EXPECT_EQ(Run("key press Space\n"), ScriptRunner::Status::Failed);
     EXPECT_EQ(Run("key tap Banana\n"), ScriptRunner::Status::Failed);
     EXPECT_NE(runner->Error().find("no key named 'Banana'"), std::string::npos);
+}
+
+TEST_F(Steps, BadKeysAndHoldsAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    for (Case c :
+         {Case{"key press Space", "key down, key up or key tap"},
+          Case{"key tap Banana", "no key named 'Banana'"}, Case{"hold Banana 1", "no key named 'Banana'"},
+          Case{"hold Up soon", "seconds must be a number"}, Case{"hold Up -1", "seconds must be a number"},
+          Case{"hold Up nan", "seconds must be a number"}, Case{"screenshot \"\"", "needs a file name"}}) {
+        EXPECT_FALSE(runner->LoadText(std::string("set-pref Before int 1\n") + c.line + "\n", "steps"))
+            << c.line;
+        EXPECT_NE(runner->Error().find("steps:2:"), std::string::npos) << runner->Error();
+        EXPECT_NE(runner->Error().find(c.reason), std::string::npos) << runner->Error();
+        EXPECT_FALSE(prefs->HasKey("Before")) << c.line << ": nothing runs when a line is bad";
+    }
 }
 
 TEST_F(Steps, ScreenshotHeadlessSaysThereIsNoPicture) {

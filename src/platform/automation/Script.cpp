@@ -1,12 +1,40 @@
 #include "platform/automation/Script.h"
 
+#include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <sstream>
+
+bool ParseScriptWhole(const std::string& text, int32_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseScriptNumber(const std::string& text, float& out) {
+    // Read as a double, so that a number below float's smallest (1e-40) is a number, not an error.
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    double value = 0;
+    auto [stop, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || stop != end) return false;
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ParseScriptBool(const std::string& text, bool& out) {
+    if (text == "true") return out = true, true;
+    if (text == "false") return out = false, true;
+    return false;
+}
 
 std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const std::string& line) {
     std::vector<std::pair<std::string, bool>> words;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         if (line[i] == '"') {
             std::string word;
@@ -27,7 +55,8 @@ std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const s
             words.emplace_back(std::move(word), true);
         } else {
             size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                ++i;
             words.emplace_back(line.substr(start, i - start), false);
         }
     }
@@ -36,7 +65,8 @@ std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const s
 
 ParsedScript ParseScript(const std::string& text, const std::string& sourceName) {
     ParsedScript result;
-    std::istringstream in(text);
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(bom) ? text.substr(bom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

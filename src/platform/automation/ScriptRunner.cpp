@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,38 +16,16 @@ namespace {
 
 using Result = ScriptRunner::StepResult;
 
-bool ParseInt(const std::string& s, int32_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
-}
-
-bool ParseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
-bool ParseBool(const std::string& s, bool& out) {
-    if (s == "true") return out = true, true;
-    if (s == "false") return out = false, true;
-    return false;
-}
-
 // A call argument: quoted text is a string; otherwise true/false, a whole number, a number, or
 // a word taken as a string.
 Value ToCallArgument(const std::string& s, bool quoted) {
     if (quoted) return s;
     bool b;
-    if (ParseBool(s, b)) return b;
+    if (ParseScriptBool(s, b)) return b;
     int32_t i;
-    if (ParseInt(s, i)) return static_cast<int>(i);
+    if (ParseScriptWhole(s, i)) return static_cast<int>(i);
     float f;
-    if (ParseFloat(s, f)) return f;
+    if (ParseScriptNumber(s, f)) return f;
     return s;
 }
 
@@ -82,9 +61,22 @@ nlohmann::json DumpObject(const GameObject& o) {
     }
     j["components"] = comps;
     nlohmann::json children = nlohmann::json::array();
-    for (Transform* t : o.transform.Children()) children.push_back(DumpObject(*t->gameObject));
+    for (Transform* t : o.transform.Children())
+        children.push_back(DumpObject(*t->gameObject));
     if (!children.empty()) j["children"] = children;
     return j;
+}
+
+std::string CheckCall(const ScriptStep& s) {
+    const std::string& typeName = s.args[1];
+    const std::string& opName = s.args[2];
+    int arity = static_cast<int>(s.args.size()) - 3;
+    const TypeInfo* named = TypeInfo::Lookup(typeName);
+    if (!named) return "there is no component named " + typeName;
+    // The operation may belong to a class derived from the one named.
+    for (const TypeInfo* t : TypeInfo::All())
+        if (t->IsA(*named) && t->Find(opName, arity)) return {};
+    return typeName + " has no operation " + opName + " taking " + std::to_string(arity) + " argument(s)";
 }
 
 } // namespace
@@ -97,18 +89,35 @@ ScriptRunner::ScriptRunner(Engine& e, PreferenceStore& p, std::ostream& o) : eng
     RegisterBuiltIns();
 }
 
-void ScriptRunner::RegisterCommand(const std::string& name, Command command) { commands[name] = std::move(command); }
+void ScriptRunner::RegisterCommand(const std::string& name, Command command) {
+    commands[name] = std::move(command);
+}
 
 bool ScriptRunner::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the script file '" + path + "'";
+    auto refuse = [&](const std::string& why) {
+        error = "cannot read the script file '" + path + "': " + why;
         status = Status::Failed;
         return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadText(buffer.str(), path);
+    };
+    std::error_code ec;
+    std::filesystem::file_status kind = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(kind)) return refuse("there is no such file");
+    if (std::filesystem::is_directory(kind)) return refuse("it is a folder");
+    if (!std::filesystem::is_regular_file(kind)) return refuse("it is not a regular file");
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return refuse(ec.message());
+    if (size > MaxFileBytes)
+        return refuse("it is larger than " + std::to_string(MaxFileBytes / 1024) + " KiB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refuse("it cannot be opened");
+    // Read at most one byte past the limit, in case the file grows meanwhile.
+    std::string text(MaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return refuse("reading it failed");
+    if (text.size() > MaxFileBytes)
+        return refuse("it is larger than " + std::to_string(MaxFileBytes / 1024) + " KiB");
+    return LoadText(text, path);
 }
 
 bool ScriptRunner::LoadText(const std::string& text, const std::string& name) {
@@ -145,38 +154,25 @@ bool ScriptRunner::Validate() {
             error = where() + "usage: " + c.usage;
             return false;
         }
-        // Values that can be checked before running.
-        std::string bad;
-        if (s.command == "wait") {
-            float f;
-            if (!ParseFloat(s.args[0], f) || f < 0) bad = "seconds must be a number of 0 or more";
-        } else if (s.command == "frames") {
-            int32_t i;
-            if (!ParseInt(s.args[0], i) || i < 0) bad = "frames must be a whole number of 0 or more";
-        } else if (s.command == "set-pref") {
-            const std::string& type = s.args[1];
-            int32_t i;
-            float f;
-            if (type == "int" && !ParseInt(s.args[2], i)) bad = "not a 32-bit whole number: " + s.args[2];
-            else if (type == "float" && !ParseFloat(s.args[2], f)) bad = "not a number: " + s.args[2];
-            else if (type != "int" && type != "float" && type != "string") bad = "type must be int, float or string";
-        } else if (s.command == "expect-pref") {
-            if (!(n == 2 && s.args[1] == "absent") && !(n == 3 && IsComparison(s.args[1])))
-                bad = "usage: " + c.usage;
-        } else if (s.command == "expect-active") {
-            bool b;
-            if (!ParseBool(s.args[1], b)) bad = "expected true or false";
-        } else if (s.command == "expect-log") {
-            if (s.args[0] != "plain" && s.args[0] != "error") bad = "log must be plain or error";
-        } else if (s.command == "dump") {
-            if (s.args[0] != "prefs" && s.args[0] != "scene") bad = "dump prefs or dump scene";
-        }
+        std::string bad = c.check ? c.check(engine, s) : std::string();
         if (!bad.empty()) {
             error = where() + bad;
             return false;
         }
     }
     return true;
+}
+
+std::string ScriptRunner::CheckSeconds(const std::string& text) {
+    float seconds = 0;
+    if (!ParseScriptNumber(text, seconds) || seconds < 0)
+        return "seconds must be a number of 0 or more, got " + text;
+    return {};
+}
+
+float ScriptRunner::Seconds(const std::string& text) {
+    float seconds = 0;
+    return ParseScriptNumber(text, seconds) && seconds >= 0 ? seconds : 0.f;
 }
 
 ScriptRunner::Status ScriptRunner::Advance() {
@@ -227,15 +223,18 @@ GameObject* ScriptRunner::FindByPath(Engine& engine, const std::string& path) {
 }
 
 std::string ScriptRunner::Usage() {
-    return R"(Automation steps (one per line, # starts a comment, "quoted words" may hold spaces):
-  wait SECONDS                       let SECONDS of real time pass
+    return R"(Automation steps (one per line, # starts a comment, "quoted words" may hold spaces;
+the whole script is checked before its first step runs):
+  wait SECONDS                       let SECONDS of game time pass (simulated when headless,
+                                     real in a window)
   frames N                           let N frames pass
   load-scene NAME                    load a scene; the next step runs once it is there
   set-pref KEY int|float|string VALUE
   expect-pref KEY OP VALUE           OP is one of == != < <= > >=
   expect-pref KEY absent
   delete-prefs                       delete every saved key
-  call OBJECT-PATH COMPONENT OPERATION [ARGS]   OBJECT-PATH * = first active object with COMPONENT
+  call OBJECT-PATH COMPONENT OPERATION [ARGS]   OBJECT-PATH * = first active object with
+                                     COMPONENT; a static operation needs no object
   expect-active OBJECT-PATH true|false
   expect-log plain|error "TEXT"      the log since the script started contains TEXT
   dump prefs|scene                   print saved keys or the scene as one JSON line
@@ -243,126 +242,206 @@ std::string ScriptRunner::Usage() {
 }
 
 void ScriptRunner::RegisterBuiltIns() {
-    RegisterCommand("wait", {1, 1, "wait SECONDS", [](Context& c) {
-                                 float seconds = std::stof(c.step.args[0]);
-                                 return c.HasLasted(seconds) ? Result::Next() : Result::Again();
-                             }});
-    RegisterCommand("frames", {1, 1, "frames N", [](Context& c) {
-                                   int n = std::stoi(c.step.args[0]);
+    RegisterCommand(
+        "wait",
+        {1, 1, "wait SECONDS",
+         [](Context& c) { return c.HasLasted(Seconds(c.step.args[0])) ? Result::Next() : Result::Again(); },
+         [](Engine&, const ScriptStep& s) { return CheckSeconds(s.args[0]); }});
+    RegisterCommand("frames", {1, 1, "frames N",
+                               [](Context& c) {
+                                   int32_t n = 0;
+                                   ParseScriptWhole(c.step.args[0], n);
                                    return c.frameCounter >= n ? Result::Next() : Result::Again();
+                               },
+                               [](Engine&, const ScriptStep& s) -> std::string {
+                                   int32_t n;
+                                   if (!ParseScriptWhole(s.args[0], n) || n < 0)
+                                       return "frames must be a whole number of 0 or more, got " + s.args[0];
+                                   return {};
                                }});
-    RegisterCommand("load-scene", {1, 1, "load-scene NAME", [](Context& c) {
+    RegisterCommand("load-scene", {1, 1, "load-scene NAME",
+                                   [](Context& c) {
                                        const std::string& name = c.step.args[0];
                                        if (c.frameCounter == 0) {
-                                           if (!c.engine.HasScene(name)) return Result::Fail("no scene named '" + name + "'");
+                                           if (!c.engine.HasScene(name))
+                                               return Result::Fail("no scene named '" + name + "'");
                                            c.engine.LoadScene(name);
                                            return Result::Again();
                                        }
                                        return Result::Next();
+                                   },
+                                   [](Engine& engine, const ScriptStep& s) -> std::string {
+                                       if (engine.HasScene(s.args[0])) return {};
+                                       std::string known;
+                                       for (int i = 0; i < engine.SceneCount(); ++i)
+                                           known += " " + engine.SceneNameAt(i);
+                                       return "no scene named '" + s.args[0] + "'; scenes:" + known;
                                    }});
-    RegisterCommand("set-pref", {3, 3, "set-pref KEY int|float|string VALUE", [](Context& c) {
+    RegisterCommand("set-pref", {3, 3, "set-pref KEY int|float|string VALUE",
+                                 [](Context& c) {
                                      const auto& a = c.step.args;
-                                     if (a[1] == "int") c.prefs.SetInt(a[0], std::stoi(a[2]));
-                                     else if (a[1] == "float") c.prefs.SetFloat(a[0], std::stof(a[2]));
-                                     else c.prefs.SetString(a[0], a[2]);
+                                     int32_t i = 0;
+                                     float f = 0;
+                                     if (a[1] == "int" && ParseScriptWhole(a[2], i))
+                                         c.prefs.SetInt(a[0], i);
+                                     else if (a[1] == "float" && ParseScriptNumber(a[2], f))
+                                         c.prefs.SetFloat(a[0], f);
+                                     else if (a[1] == "string")
+                                         c.prefs.SetString(a[0], a[2]);
+                                     else
+                                         return Result::Fail("not a " + a[1] + ": " + a[2]);
                                      return Result::Next();
+                                 },
+                                 [](Engine&, const ScriptStep& s) -> std::string {
+                                     const std::string& type = s.args[1];
+                                     int32_t i;
+                                     float f;
+                                     if (type == "int" && !ParseScriptWhole(s.args[2], i))
+                                         return "not a 32-bit whole number: " + s.args[2];
+                                     if (type == "float" && !ParseScriptNumber(s.args[2], f))
+                                         return "not a number: " + s.args[2];
+                                     if (type != "int" && type != "float" && type != "string")
+                                         return "type must be int, float or string";
+                                     return {};
                                  }});
-    RegisterCommand("delete-prefs", {0, 0, "delete-prefs", [](Context& c) {
+    RegisterCommand("delete-prefs", {0, 0, "delete-prefs",
+                                     [](Context& c) {
                                          c.prefs.DeleteAll();
                                          return Result::Next();
-                                     }});
-    RegisterCommand("expect-pref", {2, 3, "expect-pref KEY OP VALUE | expect-pref KEY absent", [](Context& c) {
-                                        const auto& a = c.step.args;
-                                        const std::string& key = a[0];
-                                        if (a[1] == "absent") {
-                                            if (c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is present");
-                                            return Result::Next();
-                                        }
-                                        if (!c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is absent");
-                                        const std::string& op = a[1];
-                                        const std::string& want = a[2];
-                                        for (const auto& e : c.prefs.Entries()) {
-                                            if (e.key != key) continue;
-                                            bool ok = false;
-                                            std::string have;
-                                            if (auto* i = std::get_if<int32_t>(&e.value)) {
-                                                int32_t w;
-                                                if (!ParseInt(want, w)) return Result::Fail("'" + key + "' is an int; " + want + " is not");
-                                                ok = Compare(*i, op, w);
-                                                have = std::to_string(*i);
-                                            } else if (auto* f = std::get_if<float>(&e.value)) {
-                                                float w;
-                                                if (!ParseFloat(want, w)) return Result::Fail("'" + key + "' is a float; " + want + " is not");
-                                                ok = Compare(*f, op, w);
-                                                have = Log::Concat(*f);
-                                            } else {
-                                                const auto& s = std::get<std::string>(e.value);
-                                                ok = Compare(s, op, want);
-                                                have = "\"" + s + "\"";
-                                            }
-                                            if (!ok) return Result::Fail("'" + key + "' is " + have + ", expected " + op + " " + want);
-                                            return Result::Next();
-                                        }
-                                        return Result::Fail("'" + key + "' is absent");
-                                    }});
-    RegisterCommand("call", {3, -1, "call OBJECT-PATH COMPONENT OPERATION [ARGS]", [](Context& c) {
-                                 const auto& a = c.step.args;
-                                 const std::string& path = a[0];
-                                 const std::string& typeName = a[1];
-                                 const std::string& opName = a[2];
-                                 std::vector<Value> args;
-                                 for (size_t i = 3; i < a.size(); ++i) args.push_back(ToCallArgument(a[i], c.step.quoted[i]));
-                                 Component* target = nullptr;
-                                 if (path == "*") {
-                                     for (auto& o : c.engine.Objects())
-                                         if (o->ActiveInHierarchy() && !o->IsDestroyPending())
-                                             if ((target = o->GetComponentByTypeName(typeName))) break;
-                                 } else {
-                                     GameObject* o = FindByPath(c.engine, path);
-                                     if (!o) return Result::Fail("no object at '" + path + "'");
-                                     target = o->GetComponentByTypeName(typeName);
-                                     if (!target) return Result::Fail("'" + path + "' has no " + typeName);
-                                 }
-                                 const TypeInfo* type = target ? &target->Type() : TypeInfo::Lookup(typeName);
-                                 if (!type) return Result::Fail("no active object carries " + typeName);
-                                 const NamedOperation* op = type->Find(opName, static_cast<int>(args.size()));
-                                 if (!op) return Result::Fail(typeName + " has no operation " + opName + " taking " + std::to_string(args.size()) + " argument(s)");
-                                 if (!target && !op->isStatic) return Result::Fail("no active object carries " + typeName);
-                                 bool ok = false;
-                                 GuardCallback(target, opName.c_str(), [&] { ok = op->call(target, args); });
-                                 return ok ? Result::Next() : Result::Fail("the arguments do not fit " + typeName + "." + opName);
-                             }});
-    RegisterCommand("expect-active", {2, 2, "expect-active OBJECT-PATH true|false", [](Context& c) {
-                                          GameObject* o = FindByPath(c.engine, c.step.args[0]);
-                                          if (!o) return Result::Fail("no object at '" + c.step.args[0] + "'");
-                                          bool want = c.step.args[1] == "true";
-                                          if (o->ActiveInHierarchy() != want)
-                                              return Result::Fail("'" + c.step.args[0] + "' is " + (o->ActiveInHierarchy() ? "active" : "inactive"));
-                                          return Result::Next();
-                                      }});
-    RegisterCommand("expect-log", {2, 2, "expect-log plain|error \"TEXT\"", [](Context& c) {
-                                       Log::Channel ch = c.step.args[0] == "plain" ? Log::Channel::Plain : Log::Channel::Error;
-                                       if (Log::HistoryContains(ch, c.step.args[1])) return Result::Next();
-                                       return Result::Fail("the " + c.step.args[0] + " log has no line containing \"" + c.step.args[1] + "\"");
-                                   }});
-    RegisterCommand("dump", {1, 1, "dump prefs|scene", [](Context& c) {
-                                 nlohmann::json j;
-                                 if (c.step.args[0] == "prefs") {
-                                     j = nlohmann::json::object();
-                                     for (const auto& e : c.prefs.Entries()) {
-                                         nlohmann::json v;
-                                         v["type"] = PreferenceStore::TypeName(e.Type());
-                                         std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-                                         j[e.key] = v;
-                                     }
-                                 } else {
-                                     j["scene"] = c.engine.ActiveScene().name;
-                                     j["objects"] = nlohmann::json::array();
-                                     for (GameObject* root : c.engine.RootObjects())
-                                         if (!root->IsDestroyPending()) j["objects"].push_back(DumpObject(*root));
-                                 }
-                                 c.out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-                                 c.out.flush();
-                                 return Result::Next();
-                             }});
+                                     },
+                                     nullptr});
+    RegisterCommand("expect-pref",
+                    {2, 3, "expect-pref KEY OP VALUE | expect-pref KEY absent",
+                     [](Context& c) {
+                         const auto& a = c.step.args;
+                         const std::string& key = a[0];
+                         if (a[1] == "absent") {
+                             if (c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is present");
+                             return Result::Next();
+                         }
+                         if (!c.prefs.HasKey(key)) return Result::Fail("'" + key + "' is absent");
+                         const std::string& op = a[1];
+                         const std::string& want = a[2];
+                         for (const auto& e : c.prefs.Entries()) {
+                             if (e.key != key) continue;
+                             bool ok = false;
+                             std::string have;
+                             if (auto* i = std::get_if<int32_t>(&e.value)) {
+                                 int32_t w;
+                                 if (!ParseScriptWhole(want, w))
+                                     return Result::Fail("'" + key + "' is an int; " + want + " is not");
+                                 ok = Compare(*i, op, w);
+                                 have = std::to_string(*i);
+                             } else if (auto* f = std::get_if<float>(&e.value)) {
+                                 float w;
+                                 if (!ParseScriptNumber(want, w))
+                                     return Result::Fail("'" + key + "' is a float; " + want + " is not");
+                                 ok = Compare(*f, op, w);
+                                 have = Log::Concat(*f);
+                             } else {
+                                 const auto& s = std::get<std::string>(e.value);
+                                 ok = Compare(s, op, want);
+                                 have = "\"" + s + "\"";
+                             }
+                             if (!ok)
+                                 return Result::Fail("'" + key + "' is " + have + ", expected " + op + " " +
+                                                     want);
+                             return Result::Next();
+                         }
+                         return Result::Fail("'" + key + "' is absent");
+                     },
+                     [](Engine&, const ScriptStep& s) -> std::string {
+                         size_t n = s.args.size();
+                         if ((n == 2 && s.args[1] == "absent") || (n == 3 && IsComparison(s.args[1])))
+                             return {};
+                         return "usage: expect-pref KEY OP VALUE | expect-pref KEY absent";
+                     }});
+    RegisterCommand("call",
+                    {3, -1, "call OBJECT-PATH COMPONENT OPERATION [ARGS]",
+                     [](Context& c) {
+                         const auto& a = c.step.args;
+                         const std::string& path = a[0];
+                         const std::string& typeName = a[1];
+                         const std::string& opName = a[2];
+                         std::vector<Value> args;
+                         for (size_t i = 3; i < a.size(); ++i)
+                             args.push_back(ToCallArgument(a[i], c.step.quoted[i]));
+                         Component* target = nullptr;
+                         if (path == "*") {
+                             for (auto& o : c.engine.Objects())
+                                 if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+                                     if ((target = o->GetComponentByTypeName(typeName))) break;
+                         } else {
+                             GameObject* o = FindByPath(c.engine, path);
+                             if (!o) return Result::Fail("no object at '" + path + "'");
+                             target = o->GetComponentByTypeName(typeName);
+                             if (!target) return Result::Fail("'" + path + "' has no " + typeName);
+                         }
+                         // Without an instance, the class's own table: its static operations need none.
+                         const TypeInfo* type = target ? &target->Type() : TypeInfo::Lookup(typeName);
+                         if (!type) return Result::Fail("there is no component named " + typeName);
+                         const NamedOperation* op = type->Find(opName, static_cast<int>(args.size()));
+                         if (!op && target)
+                             return Result::Fail(typeName + " has no operation " + opName + " taking " +
+                                                 std::to_string(args.size()) + " argument(s)");
+                         if (!op || (!target && !op->isStatic))
+                             return Result::Fail("no active object carries " + typeName);
+                         bool ok = false;
+                         GuardCallback(target, opName.c_str(), [&] { ok = op->call(target, args); });
+                         return ok ? Result::Next()
+                                   : Result::Fail("the arguments do not fit " + typeName + "." + opName);
+                     },
+                     [](Engine&, const ScriptStep& s) { return CheckCall(s); }});
+    RegisterCommand("expect-active",
+                    {2, 2, "expect-active OBJECT-PATH true|false",
+                     [](Context& c) {
+                         GameObject* o = FindByPath(c.engine, c.step.args[0]);
+                         if (!o) return Result::Fail("no object at '" + c.step.args[0] + "'");
+                         bool want = c.step.args[1] == "true";
+                         if (o->ActiveInHierarchy() != want)
+                             return Result::Fail("'" + c.step.args[0] + "' is " +
+                                                 (o->ActiveInHierarchy() ? "active" : "inactive"));
+                         return Result::Next();
+                     },
+                     [](Engine&, const ScriptStep& s) -> std::string {
+                         bool b;
+                         return ParseScriptBool(s.args[1], b) ? "" : "expected true or false";
+                     }});
+    RegisterCommand(
+        "expect-log",
+        {2, 2, "expect-log plain|error \"TEXT\"",
+         [](Context& c) {
+             Log::Channel ch = c.step.args[0] == "plain" ? Log::Channel::Plain : Log::Channel::Error;
+             if (Log::HistoryContains(ch, c.step.args[1])) return Result::Next();
+             return Result::Fail("the " + c.step.args[0] + " log has no line containing \"" + c.step.args[1] +
+                                 "\"");
+         },
+         [](Engine&, const ScriptStep& s) -> std::string {
+             return s.args[0] == "plain" || s.args[0] == "error" ? "" : "log must be plain or error";
+         }});
+    RegisterCommand(
+        "dump", {1, 1, "dump prefs|scene",
+                 [](Context& c) {
+                     nlohmann::json j;
+                     if (c.step.args[0] == "prefs") {
+                         j = nlohmann::json::object();
+                         for (const auto& e : c.prefs.Entries()) {
+                             nlohmann::json v;
+                             v["type"] = PreferenceStore::TypeName(e.Type());
+                             std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+                             j[e.key] = v;
+                         }
+                     } else {
+                         j["scene"] = c.engine.ActiveScene().name;
+                         j["objects"] = nlohmann::json::array();
+                         for (GameObject* root : c.engine.RootObjects())
+                             if (!root->IsDestroyPending()) j["objects"].push_back(DumpObject(*root));
+                     }
+                     c.out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+                     c.out.flush();
+                     return Result::Next();
+                 },
+                 [](Engine&, const ScriptStep& s) -> std::string {
+                     return s.args[0] == "prefs" || s.args[0] == "scene" ? "" : "dump prefs or dump scene";
+                 }});
 }

@@ -6,6 +6,7 @@
 
 #include "platform/automation/Script.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -32,22 +33,27 @@ public:
         PreferenceStore& prefs;
         std::ostream& out;
         const ScriptStep& step;
-        int& frameCounter;  // frames spent on this step so far
-        double& stepStart;  // unscaled time when this step began
+        int& frameCounter; // frames spent on this step so far
+        double& stepStart; // unscaled time when this step began
         // True once `seconds` of unscaled time have passed since the step began.
         bool HasLasted(double seconds) const;
     };
     using Handler = std::function<StepResult(Context&)>;
+    // Checks a step's arguments before the script starts: empty when they are fine, else why not.
+    using Checker = std::function<std::string(Engine& engine, const ScriptStep& step)>;
     struct Command {
         int minArgs = 0;
         int maxArgs = 0; // -1: any number
         std::string usage;
-        Handler run;
+        Handler run;   // runs only once the whole script has passed its checks
+        Checker check; // none: the argument count is all there is to check
     };
 
     ScriptRunner(Engine& engine, PreferenceStore& prefs, std::ostream& out);
 
-    // Reads and checks the whole script; false (with Error()) when it cannot run at all.
+    // Reads and checks the whole script; false (with Error()) when it cannot run at all. A
+    // script is a regular file of at most MaxFileBytes.
+    static constexpr uintmax_t MaxFileBytes = 1 << 20;
     bool LoadFile(const std::string& path);
     bool LoadText(const std::string& text, const std::string& sourceName = "script");
 
@@ -59,6 +65,10 @@ public:
 
     void RegisterCommand(const std::string& name, Command command);
     static std::string Usage();
+
+    // The duration of a step that lasts a while (wait, hold): empty when `text` is one, else why not.
+    static std::string CheckSeconds(const std::string& text);
+    static float Seconds(const std::string& text); // 0 when it is not one
 
     // An object by path from a scene root ("Canvas/Panel/Button"), active or not; a plain name
     // finds the first object of that name.

@@ -15,6 +15,11 @@ std::mutex& RegistryMutex() {
     static std::mutex m;
     return m;
 }
+// Classes known from the start whose table may not be built yet.
+std::map<std::string, const TypeInfo& (*)()>& Announced() {
+    static auto* announced = new std::map<std::string, const TypeInfo& (*)()>();
+    return *announced;
+}
 } // namespace
 
 std::string ValueToString(const Value& v) {
@@ -108,15 +113,37 @@ bool TypeInfo::ArgumentError(size_t given, size_t wanted) {
     return false;
 }
 
-const TypeInfo* TypeInfo::Lookup(const std::string& typeName) {
+bool TypeInfo::Announce(const char* typeName, const TypeInfo& (*describe)()) {
     std::lock_guard lock(RegistryMutex());
-    auto it = Registry().find(typeName);
-    return it == Registry().end() ? nullptr : it->second;
+    Announced()[typeName] = describe;
+    return true;
+}
+
+const TypeInfo* TypeInfo::Lookup(const std::string& typeName) {
+    const TypeInfo& (*describe)() = nullptr;
+    {
+        std::lock_guard lock(RegistryMutex());
+        auto it = Registry().find(typeName);
+        if (it != Registry().end()) return it->second;
+        auto announced = Announced().find(typeName);
+        if (announced == Announced().end()) return nullptr;
+        describe = announced->second;
+    }
+    return &describe(); // builds the table, which registers itself (so outside the lock)
 }
 
 std::vector<const TypeInfo*> TypeInfo::All() {
+    std::vector<const TypeInfo& (*)()> describers;
+    {
+        std::lock_guard lock(RegistryMutex());
+        for (auto& [n, describe] : Announced())
+            describers.push_back(describe);
+    }
+    for (auto describe : describers)
+        describe();
     std::lock_guard lock(RegistryMutex());
     std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : Registry()) out.push_back(t);
+    for (auto& [n, t] : Registry())
+        out.push_back(t);
     return out;
 }

@@ -57,9 +57,11 @@ public:
             return Invoke<A...>(args, [&](std::decay_t<A>... a) { (static_cast<C*>(self)->*fn)(a...); });
         });
     }
-    template <typename C, typename R, typename... A> void Operation(const std::string& opName, R (C::*fn)(A...)) {
+    template <typename C, typename R, typename... A>
+    void Operation(const std::string& opName, R (C::*fn)(A...)) {
         Add(opName, sizeof...(A), false, [fn](Component* self, std::span<const Value> args) {
-            return Invoke<A...>(args, [&](std::decay_t<A>... a) { (void)(static_cast<C*>(self)->*fn)(a...); });
+            return Invoke<A...>(args,
+                                [&](std::decay_t<A>... a) { (void)(static_cast<C*>(self)->*fn)(a...); });
         });
     }
     template <typename R, typename... A> void StaticOperation(const std::string& opName, R (*fn)(A...)) {
@@ -68,9 +70,11 @@ public:
         });
     }
 
-    // Every described class, by name.
+    // Every described class, by name, whether or not an instance was ever made.
     static const TypeInfo* Lookup(const std::string& typeName);
     static std::vector<const TypeInfo*> All();
+    // Called by PR_DESCRIBE when the program starts: the class's table is built on first lookup.
+    static bool Announce(const char* typeName, const TypeInfo& (*describe)());
 
 private:
     void Add(const std::string& opName, int arity, bool isStatic,
@@ -95,11 +99,13 @@ private:
     std::vector<NamedOperation> operations;
 };
 
-#define PR_COMPONENT(Class, BaseClass)                                                                      \
+#define PR_COMPONENT(Class, BaseClass)                                                                       \
 public:                                                                                                      \
     using Base = BaseClass;                                                                                  \
     static const TypeInfo& StaticType();                                                                     \
-    const TypeInfo& Type() const override { return StaticType(); }                                           \
+    const TypeInfo& Type() const override {                                                                  \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
     static void Describe(TypeInfo& type);                                                                    \
@@ -107,6 +113,9 @@ private:                                                                        
 public:
 
 #define PR_DESCRIBE(Class)                                                                                   \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool prAnnounced##Class = TypeInfo::Announce(#Class, &Class::StaticType);         \
+    }                                                                                                        \
     const TypeInfo& Class::StaticType() {                                                                    \
         static TypeInfo* info = [] {                                                                         \
             auto* t = new TypeInfo(#Class, &Base::StaticType());                                             \

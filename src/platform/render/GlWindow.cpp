@@ -2,19 +2,50 @@
 
 #include "platform/engine/Screen.h"
 #include "platform/log/Log.h"
+#include "platform/render/DisplayWatch.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+} // namespace
+
 std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::string& why) {
     // Ctrl+C in a terminal should end the game, not become a quit event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = std::string("SDL video: ") + SDL_GetError();
+    // With neither an X nor a Wayland display named, only a console display (KMS/DRM) can show
+    // a window: SDL tries that alone instead of falling back to its off-screen driver.
+    bool noDesktop = !Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER");
+    if (noDesktop) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    bool initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (noDesktop) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!initialised) {
+        why = noDesktop
+                  ? std::string(
+                        "no display: DISPLAY and WAYLAND_DISPLAY are not set, and no console display (") +
+                        SDL_GetError() + ")"
+                  : std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        why = std::string("no display: SDL has only its '") + (driver ? driver : "none") + "' video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<GlWindow> w(new GlWindow());
     w->options = options;
+    if (std::strcmp(driver, "x11") == 0) {
+        DisplayWatch::Start();
+        w->watchesX11 = true;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -63,6 +94,7 @@ GlWindow::~GlWindow() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (watchesX11) DisplayWatch::Stop();
 }
 
 int GlWindow::WatchEvents(void* self, void* event) {

@@ -14,7 +14,8 @@ struct SDL_Window;
 
 class GlWindow {
 public:
-    // None when there is no display or no GL 3.3; `why` then says what failed.
+    // None when there is no display or no GL 3.3; `why` then says what failed. SDL's offscreen
+    // and dummy video drivers are no display: nobody would see the window.
     static std::unique_ptr<GlWindow> Open(const RendererOptions& options, std::string& why);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
@@ -34,6 +35,7 @@ private:
     static int WatchEvents(void* self, void* event);
 
     SDL_Window* window = nullptr;
+    bool watchesX11 = false; // DisplayWatch runs while this window is open
     void* context = nullptr;
     RendererOptions options;
     int drawableWidth = 0, drawableHeight = 0;

@@ -129,7 +129,10 @@ bool Renderer::WriteScreenshot(const std::string& path) {
     int w = 0, h = 0;
     if (!backend->ReadPixels(screenshotPixels, w, h)) {
         Log::Error("screenshot ", path, ": the picture could not be read back");
+        ++failedScreenshots;
         return false;
     }
-    return ScreenshotWriter::WritePng(path, w, h, screenshotPixels);
+    bool written = ScreenshotWriter::WritePng(path, w, h, screenshotPixels);
+    if (!written) ++failedScreenshots;
+    return written;
 }

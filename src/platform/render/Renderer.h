@@ -68,6 +68,8 @@ public:
     // between frames, after the next frame. Headless there is no picture: logged, false.
     bool SaveScreenshot(const std::string& path);
     size_t PendingScreenshots() const { return pendingScreenshots.size(); }
+    // Screenshots that could not be read back or written (each also in the error log).
+    int FailedScreenshots() const { return failedScreenshots; }
 
     // Headless, the frame is still built (and counted in Stats) unless this is cleared: tests
     // inspect it, a headless game run does not need it.
@@ -108,4 +110,5 @@ private:
     std::vector<std::string> pendingScreenshots;
     std::vector<uint8_t> screenshotPixels;
     bool frameDrawn = false; // between Render and EndFrame
+    int failedScreenshots = 0;
 };

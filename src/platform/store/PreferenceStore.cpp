@@ -157,6 +157,13 @@ void PreferenceStore::SetCurrent(PreferenceStore* store) {
     currentStore.store(store, std::memory_order_release);
 }
 
+PreferenceStore::CurrentScope::CurrentScope(PreferenceStore& store)
+    : previous(currentStore.exchange(&store, std::memory_order_acq_rel)) {}
+
+PreferenceStore::CurrentScope::~CurrentScope() {
+    currentStore.store(previous, std::memory_order_release);
+}
+
 const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const {
     auto found = values.find(key);
     return found == values.end() ? nullptr : &found->second;

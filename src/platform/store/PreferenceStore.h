@@ -55,6 +55,18 @@ public:
     static PreferenceStore& Current();
     // Does not take ownership; a store that is destroyed unsets itself.
     static void SetCurrent(PreferenceStore* store);
+    // Makes a store the current one while it lives, then puts back the one before. Declared
+    // before the engine, it keeps the store current while the engine's shutdown still saves.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(PreferenceStore& store);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        PreferenceStore* previous;
+    };
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +28,19 @@ PR_DESCRIBE(Counter) {
     type.Operation("Add", &Counter::Add);
     type.Operation("Label", &Counter::Label);
     type.StaticOperation("Reset", &Counter::Reset);
+}
+
+// A class no test ever makes an instance of.
+struct Tally : Component {
+    PR_COMPONENT(Tally, Component)
+public:
+    static inline int bumps = 0;
+    static void Bump(int n) { bumps += n; }
+    void Poke() {}
+};
+PR_DESCRIBE(Tally) {
+    type.StaticOperation("Bump", &Tally::Bump);
+    type.Operation("Poke", &Tally::Poke);
 }
 
 struct ScriptFixture : ::testing::Test {
@@ -82,13 +98,65 @@ TEST_F(ScriptFixture, LinesThatDoNotParseAreRefusedBeforeAnythingRuns) {
                          "expect-log loud \"x\"",
                          "dump everything",
                          "call Root",
-                         "say \"unclosed"};
+                         "say \"unclosed",
+                         "wait nan",
+                         "wait inf",
+                         "wait -1",
+                         "set-pref K float 1e39",
+                         "load-scene Moon",
+                         "call * Nobody Add 1",
+                         "call * Counter Fly"};
     for (const char* line : bad) {
         std::string text = std::string("set-pref Before int 1\n") + line + "\n";
         EXPECT_FALSE(runner.LoadText(text, "test")) << line;
         EXPECT_NE(runner.Error().find("test:2:"), std::string::npos) << runner.Error();
         EXPECT_FALSE(prefs->HasKey("Before")) << "nothing runs when a line is bad";
     }
+}
+
+TEST_F(ScriptFixture, ScriptFilesMustBeSmallRegularFiles) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pr-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::path big = dir / "big.script";
+    std::ofstream(big) << std::string(ScriptRunner::MaxFileBytes, '#') << "\n";
+    std::filesystem::path marked = dir / "marked.script";
+    std::ofstream(marked) << "\xEF\xBB\xBF"
+                          << "set-pref Marked int 1\n";
+    struct Case {
+        std::string path;
+        const char* reason; // none: the script loads
+    };
+    for (const Case& c : {Case{dir.string(), "it is a folder"}, Case{"/dev/zero", "not a regular file"},
+                          Case{(dir / "missing").string(), "no such file"},
+                          Case{big.string(), "larger than 1024 KiB"}, Case{marked.string(), nullptr}}) {
+        bool loaded = runner.LoadFile(c.path);
+        EXPECT_EQ(loaded, c.reason == nullptr) << c.path << ": " << runner.Error();
+        if (c.reason) {
+            EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
+        }
+    }
+    EXPECT_EQ(Run("set-pref Marked int 1\n"), ScriptRunner::Status::Done);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ScriptFixture, ALeadingByteOrderMarkAndTinyNumbersAreFine) {
+    EXPECT_EQ(Run("\xEF\xBB\xBF"
+                  "wait 1e-40\nset-pref Tiny float 1e-40\nset-pref Plus float +0.5\n"
+                  "expect-pref Tiny > 0\nexpect-pref Tiny < 1e-39\nexpect-pref Plus == 0.5\n"),
+              ScriptRunner::Status::Done)
+        << runner.Error();
+    EXPECT_FALSE(runner.LoadText("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                 "frames 1\n",
+                                 "test"))
+        << "only one mark is skipped";
+}
+
+TEST_F(ScriptFixture, StaticOperationsNeedNoInstance) {
+    EXPECT_EQ(Run("call * Tally Bump 2\n"), ScriptRunner::Status::Done) << runner.Error();
+    EXPECT_EQ(Tally::bumps, 2);
+    EXPECT_EQ(Run("call * Tally Poke\n"), ScriptRunner::Status::Failed);
+    EXPECT_NE(runner.Error().find("no active object carries Tally"), std::string::npos) << runner.Error();
 }
 
 TEST_F(ScriptFixture, WaitsAndFramesLetTimePass) {
@@ -127,7 +195,7 @@ TEST_F(ScriptFixture, CallsNamedOperationsWithTypedArguments) {
                    Case{"call Root Counter Add 1", "'Root' has no Counter"},
                    Case{"call * Counter Fly", "has no operation Fly taking 0"},
                    Case{"call * Counter Add many", "do not fit"},
-                   Case{"call * Nobody Add 1", "no active object carries Nobody"}}) {
+                   Case{"call * Nobody Add 1", "there is no component named Nobody"}}) {
         EXPECT_EQ(Run(c.line), ScriptRunner::Status::Failed) << c.line;
         EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
     }
