@@ -208,15 +208,17 @@ bool FreeTypeRasterizer::Render(uint32_t codepoint, float pixelSize, GlyphBitmap
         return false;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows > 0 && bitmap.width > 0) {
+    // A space, or an outline with no area (then FreeType may give rows but no columns or pixels).
+    bool blank = bitmap.width == 0 || bitmap.rows == 0 || bitmap.buffer == nullptr;
+    if (!blank && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
         GlyphFailed(codepoint, "not a grey bitmap");
         return false;
     }
     out.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.f;
     out.offsetX = slot->bitmap_left;
     out.offsetY = -slot->bitmap_top;
-    out.width = static_cast<int>(bitmap.width);
-    out.height = static_cast<int>(bitmap.rows);
+    out.width = blank ? 0 : static_cast<int>(bitmap.width);
+    out.height = blank ? 0 : static_cast<int>(bitmap.rows);
     out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     // A positive pitch stores the top row first, a negative one the bottom row.
     size_t stride = static_cast<size_t>(std::abs(bitmap.pitch));
