@@ -14,3 +14,6 @@ ctest --preset debug -j "$jobs"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target test_dispatcher
 ctest --preset tsan
+
+# Every fuzz target for a few seconds (scripts/fuzz.sh SECONDS fuzzes for longer).
+bash scripts/fuzz.sh 10

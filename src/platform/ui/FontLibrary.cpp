@@ -2,7 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/ui/BuiltinRasterizer.h"
-#include "platform/ui/TrueTypeRasterizer.h"
+#include "platform/ui/FreeTypeRasterizer.h"
 
 FontLibrary::FontLibrary(std::string dir) : directory(std::move(dir)) {}
 
@@ -14,15 +14,14 @@ void FontLibrary::SetDirectory(std::string dir) {
     reported = false;
 }
 
-std::unique_ptr<Font> FontLibrary::Load(const char* file) {
+std::unique_ptr<Font> FontLibrary::Load(const char* file, const char* meanwhile) {
     std::string path = directory + "/" + file;
     std::string error;
-    auto rasterizer = TrueTypeRasterizer::Load(path, error);
+    auto rasterizer = FreeTypeRasterizer::Load(path, error);
     if (!rasterizer) {
         if (!reported)
-            Log::Error("font: ", error,
-                       "; install (or reinstall) the Debian package fonts-dejavu-core "
-                       "(texts use a built-in font meanwhile)");
+            Log::Error("font: ", error, "; install (or reinstall) the Debian package fonts-dejavu-core (",
+                       meanwhile, " meanwhile)");
         reported = true;
         return nullptr;
     }
@@ -37,12 +36,12 @@ Font& FontLibrary::Builtin() {
 Font& FontLibrary::Get(Style style) {
     if (!regularTried) {
         regularTried = true;
-        regular = Load(RegularFile);
+        regular = Load(RegularFile, "texts use a built-in font");
     }
     if (style == Style::Bold) {
         if (!boldTried) {
             boldTried = true;
-            bold = Load(BoldFile);
+            bold = Load(BoldFile, regular ? "bold texts use the regular font" : "texts use a built-in font");
         }
         if (bold) return *bold;
     }

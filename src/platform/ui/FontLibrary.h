@@ -1,7 +1,7 @@
 #pragma once
 // The interface's typefaces: DejaVu Sans and DejaVu Sans Bold from the fonts-dejavu-core
-// package, read on first use. A font file that cannot be read is reported once and the
-// texts fall back (bold to regular, regular to the built-in stroke font), so text always shows.
+// package, read on first use. A font file that cannot be read, or is damaged, is reported once
+// and the texts fall back (bold to regular, regular to the built-in stroke font), so text always shows.
 
 #include "platform/ui/Font.h"
 
@@ -24,7 +24,8 @@ public:
     Font& Get(Style style);
 
 private:
-    std::unique_ptr<Font> Load(const char* file);
+    // `meanwhile` says in the error line what texts show instead.
+    std::unique_ptr<Font> Load(const char* file, const char* meanwhile);
     Font& Builtin();
 
     std::string directory;

@@ -1,5 +1,5 @@
 #pragma once
-// Turns characters of one typeface into coverage bitmaps: a TrueType file, or the built-in
+// Turns characters of one typeface into coverage bitmaps: a font file (FreeType), or the built-in
 // stroke font used when no font file can be read.
 
 #include <cstdint>
