@@ -129,6 +129,8 @@ int RunGame(const RunOptions& options) {
     FrameStats stats;
     // Why the run ends, or empty while it goes on.
     auto stopReason = [&]() -> std::string {
+        // What another copy of the game saved since the last frame.
+        opened.store->Refresh();
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
             if (s == ScriptRunner::Status::Failed) {
