@@ -1,10 +1,12 @@
-// Preference store speed. Goals: a committed write (file in a temporary folder) at a median of
-// at most 20 us, a read from memory at most 50 ns.
+// Preference store speed. Goals: a committed write, add or two-write transaction (file in a
+// temporary folder) at a median of at most 20 us, a read from memory at most 50 ns, the
+// once-a-frame look for another copy's changes at most 5 us when there are none.
 // The write benchmarks time every write on its own and report the median (p50_us) and the
 // 99th percentile (p99_us) besides Google Benchmark's mean.
 
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreTransaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,52 @@ void BM_CommittedWriteManyKeys(benchmark::State& state) {
     TimeEachWrite(state, [&](PreferenceStore& store, int32_t n) { store.SetInt(keys[n % keys.size()], n); });
 }
 BENCHMARK(BM_CommittedWriteManyKeys)->Unit(benchmark::kMicrosecond);
+
+// Coins added as the game adds them: a read-modify-write under the file's write lock.
+void BM_CommittedAddInt(benchmark::State& state) {
+    TimeEachWrite(state, [](PreferenceStore& store, int32_t) { store.AddInt("Currency", 1); });
+}
+BENCHMARK(BM_CommittedAddInt)->Unit(benchmark::kMicrosecond);
+
+// A garage purchase: the price leaves the balance and the item is granted, in one transaction.
+void BM_CommittedPurchase(benchmark::State& state) {
+    const std::vector<std::string> keys = GameKeys();
+    TimeEachWrite(state, [&](PreferenceStore& store, int32_t n) {
+        store.Transaction([&](StoreTransaction& t) {
+            t.AddInt("Currency", -1);
+            t.SetInt(keys[n % keys.size()], 1);
+        });
+    });
+}
+BENCHMARK(BM_CommittedPurchase)->Unit(benchmark::kMicrosecond);
+
+// The look the game takes once per frame, when no other copy saved anything.
+void BM_RefreshNothingNew(benchmark::State& state) {
+    BenchDirectory dir;
+    std::unique_ptr<PreferenceStore> store = OpenFilled(dir, state);
+    if (!store) return;
+    for (auto _ : state)
+        store->Refresh();
+}
+BENCHMARK(BM_RefreshNothingNew)->Unit(benchmark::kMicrosecond);
+
+// The look after another copy saved one value: the store reads the file again.
+void BM_RefreshAfterAnotherCopySaved(benchmark::State& state) {
+    BenchDirectory dir;
+    std::unique_ptr<PreferenceStore> store = OpenFilled(dir, state);
+    if (!store) return;
+    PreferenceStore::OpenResult other = PreferenceStore::Open(dir.path);
+    if (!other.Ok()) return state.SkipWithError(other.error.c_str());
+    int32_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.store->SetInt("HighScore", ++n);
+        state.ResumeTiming();
+        store->Refresh();
+    }
+    if (store->GetInt("HighScore") != n) state.SkipWithError("the change was not read");
+}
+BENCHMARK(BM_RefreshAfterAnotherCopySaved)->Unit(benchmark::kMicrosecond);
 
 // Reads one key of a filled store over and over.
 void TimeIntReads(benchmark::State& state, std::string_view key) {

@@ -174,6 +174,8 @@ int RunGame(const RunOptions& options) {
             exitCode = ExitCode::Interrupted + interrupted;
             return "interrupted";
         }
+        // What another copy of the game saved since the last frame.
+        opened.store->Refresh();
         if (runner) {
             ScriptRunner::Status s = runner->Advance();
             if (s == ScriptRunner::Status::Failed) {

@@ -29,7 +29,12 @@ void Data_Container::CoinsAddition(int32_t coins) {
         Log::Error("CoinsAddition(", coins, "): there is no Data_Container in the loaded scenes");
         return;
     }
-    data->SetCoins(data->Coins() + coins);
+    data->AddCoins(coins);
+}
+
+void Data_Container::AddCoins(int32_t coins) {
+    PreferenceStore::Current().AddInt(PrefKeys::Currency, coins);
+    onCoinsUpdate.Invoke();
 }
 
 void Data_Container::RewardedAdWatched() {
@@ -43,7 +48,7 @@ void Data_Container::RewardedAdWatched() {
         break;
     }
     case 999:
-    case 9999: SetCoins(Coins() + 1000); break;
+    case 9999: AddCoins(1000); break;
     default: break; // other ids grant nothing
     }
 }

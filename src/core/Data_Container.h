@@ -11,7 +11,7 @@
 class Data_Container : public Singleton<Data_Container> {
     PR_COMPONENT(Data_Container, Singleton<Data_Container>)
 public:
-    // Raised after every write through SetCoins.
+    // Raised after every write through SetCoins or AddCoins.
     Event<> onCoinsUpdate;
     // The rewarded-video store (registered by the store when it starts, if still empty);
     // reward id 0 is routed to its "WatchVideoSuccess" operation.
@@ -21,6 +21,9 @@ public:
 
     int32_t Coins() const;
     void SetCoins(int32_t value);
+    // Adds to the latest saved balance, so that no coins another copy of the game added are
+    // lost; the balance stops at the limits of a 32-bit integer.
+    void AddCoins(int32_t coins);
     static int32_t Cash();
     static void SetCash(int32_t value);
 

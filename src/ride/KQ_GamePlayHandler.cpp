@@ -157,8 +157,7 @@ Routine KQ_GamePlayHandler::OnGameOver(float delayTime) {
         // The latest ride's score, not the best; a mode number outside the four writes nothing.
         if (selectedModeIndex >= 0 && selectedModeIndex <= 3) prefs.SetInt(keys[selectedModeIndex], score);
     }
-    ++totalPlayedCount;
-    prefs.SetInt(PrefKeys::TotalPlayedCount, totalPlayedCount);
+    totalPlayedCount = prefs.AddInt(PrefKeys::TotalPlayedCount, 1);
 }
 
 void KQ_GamePlayHandler::Update() {

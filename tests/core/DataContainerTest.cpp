@@ -3,6 +3,11 @@
 #include "core/CoreFixture.h"
 #include "platform/log/Log.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <limits>
+
 namespace {
 
 // Stands in for the rewarded-video store: counts the videos it is told about.
@@ -40,6 +45,48 @@ TEST_F(DataContainerTest, EveryWriteRaisesTheEventEvenWithTheSameValue) {
     Prefs().SetInt(PrefKeys::Currency, 45);
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(data->Coins(), 45);
+}
+
+TEST_F(DataContainerTest, AddedCoinsStopAtTheLimitsOfTheBalance) {
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t balance;
+        int32_t added;
+        int32_t expected;
+    };
+    for (Case c : {Case{100, 25, 125}, Case{Max, 25, Max}, Case{Max - 10, 25, Max}, Case{Min, -1, Min},
+                   Case{Max, Min, -1}}) {
+        data->SetCoins(c.balance);
+        int before = updates;
+        Data_Container::CoinsAddition(c.added);
+        EXPECT_EQ(data->Coins(), c.expected) << c.balance << " + " << c.added;
+        EXPECT_EQ(updates, before + 1);
+    }
+    data->SetCoins(Max - 1);
+    Data_Container::currentRewardedAdId = 9999;
+    data->RewardedAdWatched();
+    EXPECT_EQ(data->Coins(), Max);
+}
+
+// Two copies of the game share the saved data: coins the other copy added since this one last
+// looked are kept.
+TEST_F(DataContainerTest, CoinsAddToWhatAnotherCopySaved) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pr-coins-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    {
+        PreferenceStore::OpenResult mine = PreferenceStore::Open(dir);
+        PreferenceStore::OpenResult other = PreferenceStore::Open(dir);
+        ASSERT_TRUE(mine.Ok() && other.Ok()) << mine.error << other.error;
+        PreferenceStore::SetCurrent(mine.store.get());
+        data->SetCoins(100);
+        other.store->AddInt(PrefKeys::Currency, 10);
+        Data_Container::CoinsAddition(25);
+        EXPECT_EQ(data->Coins(), 135);
+        PreferenceStore::SetCurrent(store.get());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DataContainerTest, RewardIdsGrantWhatTheyName) {

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -256,6 +257,22 @@ TEST_F(Rules, ALowerScoreOverwritesTheModesKey) {
     Frames(62);
     EXPECT_EQ(prefs->GetInt(PrefKeys::BestScoreOneWay), 12);
     EXPECT_EQ(prefs->GetInt(PrefKeys::TotalPlayedCount), 5);
+}
+
+TEST_F(Rules, TheRideCountStopsAtItsTop) {
+    struct Case {
+        int32_t saved;
+        int32_t expected;
+    };
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    for (Case c : {Case{0, 1}, Case{top - 1, top}, Case{top, top}}) {
+        prefs->SetInt(PrefKeys::TotalPlayedCount, c.saved);
+        StartRide();
+        RunCountdown();
+        Player()->OnGameOver(0);
+        Frames(62);
+        EXPECT_EQ(prefs->GetInt(PrefKeys::TotalPlayedCount), c.expected) << "saved " << c.saved;
+    }
 }
 
 TEST_F(Rules, VehicleIndexOutsideTheListRidesTheFirstVehicleAndLogs) {

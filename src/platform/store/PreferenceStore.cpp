@@ -2,6 +2,10 @@
 
 #include "platform/log/Log.h"
 #include "platform/store/StoreDatabase.h"
+#include "platform/store/StoreTransaction.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +39,9 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return result;
 }
 
+// The files SQLite keeps beside a store.
+const char* const Companions[] = {"-wal", "-shm", "-journal"};
+
 struct MoveOutcome {
     fs::path destination;
     std::string error; // empty when moved
@@ -56,7 +63,7 @@ MoveOutcome MoveAside(const fs::path& file) {
         return outcome;
     }
     // A log or journal left beside a fresh file would be replayed into it.
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+    for (const char* companion : Companions) {
         fs::path from = WithSuffix(file, companion);
         if (!Exists(from)) continue;
         fs::rename(from, WithSuffix(outcome.destination, companion), error);
@@ -66,6 +73,38 @@ MoveOutcome MoveAside(const fs::path& file) {
         }
     }
     return outcome;
+}
+
+// Which of the store and its companions exist, to tell afterwards what an attempt made.
+struct StoreFiles {
+    explicit StoreFiles(const fs::path& file) : file(file) {
+        existed[0] = Exists(file);
+        for (size_t i = 0; i < std::size(Companions); ++i)
+            existed[i + 1] = Exists(WithSuffix(file, Companions[i]));
+    }
+
+    bool StoreExisted() const { return existed[0]; }
+
+    // After an attempt that could not write: removes the companions it made, and the store
+    // itself if it made it and it is still empty. They are nobody else's: the first
+    // connection to a store makes its -shm, which stays while any connection is open.
+    void RemoveMade() const {
+        std::error_code ignored;
+        for (size_t i = 0; i < std::size(Companions); ++i)
+            if (!existed[i + 1]) fs::remove(WithSuffix(file, Companions[i]), ignored);
+        if (!existed[0] && fs::is_regular_file(file, ignored) && fs::file_size(file, ignored) == 0)
+            fs::remove(file, ignored);
+    }
+
+    fs::path file;
+    bool existed[1 + std::size(Companions)] = {};
+};
+
+// Why nothing can be written, in the player's words where the folder is the cause.
+std::string UnwritableReason(const fs::path& directory, const std::string& reason) {
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "its folder is read-only";
+    return reason;
 }
 
 } // namespace
@@ -104,30 +143,76 @@ PreferenceStore::OpenResult PreferenceStore::Open(const fs::path& directory,
         result.error = "the preference store " + file.string() + " is not a file";
         return result;
     }
+    StoreFiles before(file);
     StoreDatabase::OpenOutcome outcome = StoreDatabase::Open(file, busyTimeout);
-    if (outcome.status == StoreDatabase::Status::Corrupt) {
-        MoveOutcome moved = MoveAside(file);
-        if (!moved.error.empty()) {
-            result.error = "the preference store " + file.string() + " cannot be read (" + outcome.reason +
-                           ") and cannot be moved aside: " + moved.error;
+    if (outcome.status == StoreDatabase::Status::Unwritable && Exists(file)) {
+        before.RemoveMade();
+        if (!before.StoreExisted()) {
+            // A first start on a full disk.
+            Log::Error("cannot start a fresh preference store ", file.string(), " (",
+                       UnwritableReason(directory, outcome.reason), "); nothing will be saved");
+            result.store = InMemory(file, {});
             return result;
         }
-        Log::Error("the preference store ", file.string(), " cannot be read (", outcome.reason,
-                   "); moved it to ", moved.destination.string(), " and started a fresh store");
+        StoreDatabase::OpenOutcome readOnly = StoreDatabase::ReadOnly(file);
+        const std::string unwritable = "the preference store " + file.string() + " cannot be written (" +
+                                       UnwritableReason(directory, outcome.reason) + ")";
+        if (readOnly.status == StoreDatabase::Status::Ok) {
+            Log::Error(unwritable, "; carrying on with its saved values, but nothing will be saved");
+            result.store = InMemory(file, std::move(readOnly.entries));
+            return result;
+        }
+        // Read without locks, a file another copy is writing may look damaged: it stays where it
+        // is, for the next start to look at properly.
+        if (readOnly.status == StoreDatabase::Status::Corrupt) {
+            Log::Error(unwritable, " nor read (", readOnly.reason,
+                       "); starting with fresh values, and nothing will be saved");
+            result.store = InMemory(file, {});
+            return result;
+        }
+    }
+    if (outcome.status == StoreDatabase::Status::Corrupt) {
+        const std::string damage =
+            "the preference store " + file.string() + " cannot be read (" + outcome.reason + ")";
+        MoveOutcome moved = MoveAside(file);
+        if (!moved.error.empty()) {
+            result.error = damage + " and cannot be moved aside: " + moved.error;
+            return result;
+        }
+        StoreFiles fresh(file);
         outcome = StoreDatabase::Open(file, busyTimeout);
+        if (outcome.status == StoreDatabase::Status::Ok) {
+            Log::Error(damage, "; moved it to ", moved.destination.string(), " and started a fresh store");
+        } else if (outcome.status == StoreDatabase::Status::Unwritable) {
+            fresh.RemoveMade();
+            Log::Error(damage, "; moved it to ", moved.destination.string(),
+                       " but could not start a fresh store (", UnwritableReason(directory, outcome.reason),
+                       "); nothing will be saved");
+            result.store = InMemory(file, {});
+            return result;
+        } else {
+            result.error = damage + "; moved it to " + moved.destination.string() +
+                           " but cannot open a fresh store: " + outcome.reason;
+            return result;
+        }
     }
     if (outcome.status != StoreDatabase::Status::Ok) {
         result.error = "cannot open the preference store " + file.string() + ": " + outcome.reason;
         return result;
     }
 
-    result.store.reset(new PreferenceStore());
+    result.store = InMemory(file, std::move(outcome.entries));
     result.store->database = std::move(outcome.database);
-    result.store->filePath = file;
-    result.store->values.reserve(outcome.entries.size());
-    for (Entry& entry : outcome.entries)
-        result.store->values.emplace(std::move(entry.key), std::move(entry.value));
     return result;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::InMemory(const fs::path& file, std::vector<Entry> entries) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->filePath = file;
+    store->values.reserve(entries.size());
+    for (Entry& entry : entries)
+        store->values.emplace(std::move(entry.key), std::move(entry.value));
+    return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
@@ -197,15 +282,120 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
+bool PreferenceStore::RefusedInsideTransaction(const char* what) const {
+    if (!inTransaction) return false;
+    Log::Error(what,
+               " on the preference store inside one of its transactions is ignored; use the transaction");
+    return true;
+}
+
 void PreferenceStore::Set(std::string_view key, Value value) {
-    auto found = values.find(key);
-    if (found == values.end())
-        found = values.emplace(std::string(key), std::move(value)).first;
-    else
-        found->second = std::move(value);
-    if (!database) return;
-    std::string failure = database->Write(key, found->second);
+    if (RefusedInsideTransaction("a write")) return;
+    std::string failure = database ? database->Write(key, value) : std::string();
+    Apply(key, std::move(value), failure.empty());
     if (!failure.empty()) Log::Error("preference \"", key, "\" was not saved: ", failure);
+}
+
+void PreferenceStore::Apply(std::string_view key, std::optional<Value> value, bool saved) {
+    auto found = values.find(key);
+    if (value && found == values.end())
+        values.emplace(std::string(key), *value);
+    else if (value)
+        found->second = *value;
+    else if (found != values.end())
+        values.erase(found);
+    if (!database) return;
+    // After a refused DeleteAll the file's rows stay hidden, so every later change is kept too.
+    if (saved && !unsaved.clearedAll) {
+        if (auto change = unsaved.changes.find(key); change != unsaved.changes.end())
+            unsaved.changes.erase(change);
+    } else if (auto change = unsaved.changes.find(key); change != unsaved.changes.end()) {
+        change->second = std::move(value);
+    } else {
+        unsaved.changes.emplace(std::string(key), std::move(value));
+    }
+}
+
+int32_t PreferenceStore::AddInt(std::string_view key, int32_t delta) {
+    int32_t sum = 0;
+    if (!Transaction([&](StoreTransaction& t) { sum = t.AddInt(key, delta); })) return GetInt(key);
+    return sum;
+}
+
+bool PreferenceStore::Transaction(const std::function<void(StoreTransaction&)>& body) {
+    if (RefusedInsideTransaction("a transaction")) return false;
+    inTransaction = true;
+    struct EndTransaction {
+        bool& open;
+        ~EndTransaction() { open = false; }
+    } end{inTransaction};
+
+    // Under the write lock, memory is brought up to what is saved now; nobody else can change
+    // it before the commit.
+    std::string failure;
+    StoreDatabase* writer = nullptr;
+    if (database) {
+        failure = database->Begin();
+        if (failure.empty() && !ReloadIfChanged(failure)) database->Rollback();
+        if (failure.empty()) writer = database.get();
+    }
+    StoreTransaction transaction(*this, writer);
+    try {
+        body(transaction);
+    } catch (...) {
+        if (writer) writer->Rollback();
+        throw;
+    }
+    if (transaction.cancelled) {
+        if (writer) writer->Rollback();
+        return false;
+    }
+    if (writer) {
+        failure = transaction.failure;
+        if (failure.empty()) failure = writer->Commit();
+        if (!failure.empty()) writer->Rollback();
+    }
+    for (auto& [key, value] : transaction.changes)
+        Apply(key, std::move(value), failure.empty());
+    if (database && !failure.empty() && !transaction.changes.empty()) {
+        std::string keys;
+        for (const auto& change : transaction.changes)
+            keys += (keys.empty() ? "\"" : ", \"") + change.first + "\"";
+        if (transaction.changes.size() == 1)
+            Log::Error("preference ", keys, " was not saved: ", failure);
+        else
+            Log::Error("preferences ", keys, " were not saved (none of them): ", failure);
+    }
+    return true;
+}
+
+bool PreferenceStore::ReloadIfChanged(std::string& failure) {
+    if (!database->ChangedElsewhere(failure)) return failure.empty();
+    std::vector<Entry> entries;
+    if (database->Load(entries, failure) != StoreDatabase::Status::Ok) return false;
+    ValueMap fresh;
+    fresh.reserve(entries.size() + unsaved.changes.size());
+    if (!unsaved.clearedAll)
+        for (Entry& entry : entries)
+            fresh.emplace(std::move(entry.key), std::move(entry.value));
+    for (const auto& [key, value] : unsaved.changes) {
+        if (value)
+            fresh.insert_or_assign(key, *value);
+        else
+            fresh.erase(key);
+    }
+    values.swap(fresh);
+    return true;
+}
+
+void PreferenceStore::Refresh() {
+    if (!database || inTransaction) return;
+    std::string failure;
+    bool read = ReloadIfChanged(failure);
+    if (!read && !refreshFailing)
+        Log::Error("the preference store ", filePath.string(),
+                   " could not be read again for what another copy of the game saved: ", failure);
+    refreshFailing = !read;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -213,18 +403,20 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    auto found = values.find(key);
-    if (found != values.end()) values.erase(found);
-    if (!database) return;
-    std::string failure = database->Delete(key);
+    if (RefusedInsideTransaction("a deletion")) return;
+    std::string failure = database ? database->Delete(key) : std::string();
+    Apply(key, std::nullopt, failure.empty());
     if (!failure.empty())
         Log::Error("preference \"", key, "\" was not deleted from the saved data: ", failure);
 }
 
 void PreferenceStore::DeleteAll() {
+    if (RefusedInsideTransaction("a deletion")) return;
     values.clear();
     if (!database) return;
     std::string failure = database->DeleteAll();
+    unsaved.changes.clear();
+    unsaved.clearedAll = !failure.empty();
     if (!failure.empty()) Log::Error("the saved preferences were not deleted: ", failure);
 }
 

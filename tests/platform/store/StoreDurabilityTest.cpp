@@ -1,6 +1,6 @@
 // A writer process is killed at random moments while it saves as fast as it can. Every value
-// it had reported as written must be there at the next open, and the file must never be
-// found corrupt.
+// it had reported as written must be there at the next open, the file must never be found
+// corrupt, and a transaction of two writes is never found half saved.
 
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -56,7 +56,7 @@ bool ReadUntil(int fd, Clock::time_point until, std::string& pending, std::vecto
     return true;
 }
 
-WriterRun RunWriterUntilKilled(const fs::path& dir, std::chrono::milliseconds writingTime) {
+WriterRun RunWriterUntilKilled(const fs::path& dir, const char* mode, std::chrono::milliseconds writingTime) {
     WriterRun run;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -66,7 +66,7 @@ WriterRun RunWriterUntilKilled(const fs::path& dir, std::chrono::milliseconds wr
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], STDOUT_FILENO);
-        execl(PR_STORE_WRITER_PATH, PR_STORE_WRITER_PATH, dir.c_str(), static_cast<char*>(nullptr));
+        execl(PR_STORE_WRITER_PATH, PR_STORE_WRITER_PATH, dir.c_str(), mode, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -93,7 +93,11 @@ WriterRun RunWriterUntilKilled(const fs::path& dir, std::chrono::milliseconds wr
     return run;
 }
 
-TEST(StoreDurability, AKilledWriterLosesNoCommittedValue) {
+// The writer's mode: single writes, or a pair of writes in one transaction.
+class StoreDurability : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoreDurability, AKilledWriterLosesNoCommittedValue) {
+    const bool pair = GetParam();
     TempDirectory dir;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -103,7 +107,8 @@ TEST(StoreDurability, AKilledWriterLosesNoCommittedValue) {
     int32_t saved = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        WriterRun run = RunWriterUntilKilled(dir.Path(), std::chrono::milliseconds(writingMs(random)));
+        WriterRun run = RunWriterUntilKilled(dir.Path(), pair ? "pair" : nullptr,
+                                             std::chrono::milliseconds(writingMs(random)));
         ASSERT_EQ(run.failure, "");
         // The writer carries on from what the last launch found.
         EXPECT_EQ(run.reported.front(), saved + 1);
@@ -118,9 +123,16 @@ TEST(StoreDurability, AKilledWriterLosesNoCommittedValue) {
         // It may have committed one more value than it had time to report.
         EXPECT_GE(saved, run.reported.back());
         EXPECT_LE(saved, run.reported.back() + 1);
+        if (pair) {
+            ASSERT_EQ(opened.store->GetInt("Mirror"), -saved);
+        }
     }
     for (const auto& entry : fs::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, StoreDurability, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "PairsInTransactions" : "SingleWrites";
+});
 
 } // namespace

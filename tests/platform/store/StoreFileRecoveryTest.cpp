@@ -2,6 +2,7 @@
 // deleted) and a fresh store starts; a directory that cannot be used is a clear error.
 
 #include "platform/log/Log.h"
+#include "platform/store/ChildProcess.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/TempDirectory.h"
 
@@ -30,12 +31,12 @@ std::string RandomBytes(size_t count, unsigned seed) {
 }
 
 // The bytes of a database that some other program made with these statements.
-std::string DatabaseBytes(const char* sql) {
+std::string DatabaseBytes(const std::string& sql) {
     TempDirectory scratch;
     fs::path file = scratch.Path() / "made.sqlite";
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
     return TempDirectory::ReadFile(file);
 }
@@ -50,6 +51,34 @@ std::string StoreBytes() {
             opened.store->SetString("Bike" + std::to_string(i), std::string(200, 'c'));
     }
     return TempDirectory::ReadFile(scratch.Path() / PreferenceStore::FileName);
+}
+
+// A database carrying our application id, made with these statements by some other program.
+std::string WithOurId(const std::string& sql) {
+    return DatabaseBytes(sql + "; PRAGMA application_id = 1347580788;");
+}
+
+// One of our stores with the cell pointers of a leaf page overwritten: the structure checks
+// find several damaged cells.
+std::string StoreWithDamagedCells() {
+    std::string bytes = StoreBytes();
+    const size_t pageSize = 4096;
+    for (size_t page = pageSize; page + pageSize <= bytes.size(); page += pageSize) {
+        if (bytes[page] != 0x0a) continue; // not a leaf of the key's b-tree
+        bytes.replace(page + 8, 16, RandomBytes(16, 5));
+
+        return bytes;
+    }
+    ADD_FAILURE() << "the store has no leaf page";
+    return bytes;
+}
+
+// The names in a directory.
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 // prefs.sqlite.corrupt-YYYYMMDD-HHMMSS, perhaps followed by -N (not the -wal and -shm companions).
@@ -83,6 +112,7 @@ std::vector<fs::path> MovedAside(const fs::path& dir) {
 struct CorruptCase {
     const char* name;
     std::function<std::string()> bytes;
+    const char* said = ""; // in the error line besides both paths
 };
 
 class CorruptFileTest : public ::testing::TestWithParam<CorruptCase> {
@@ -107,6 +137,8 @@ TEST_P(CorruptFileTest, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     ASSERT_EQ(errors.size(), 1u) << log.ErrorText();
     EXPECT_NE(errors[0].find(file.string() + " "), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(moved[0].string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(GetParam().said), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "one line, not several: " << errors[0];
 
     EXPECT_TRUE(opened.store->Entries().empty());
     opened.store->SetInt("Currency", 10);
@@ -119,33 +151,65 @@ TEST_P(CorruptFileTest, IsMovedAsideWithItsBytesAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CorruptFileTest,
-    ::testing::Values(CorruptCase{"RandomBytes", [] { return RandomBytes(8192, 1); }},
-                      CorruptCase{"TextFile", [] { return std::string("[audio]\nmusic = 0.7\nfx = 0.7\n"); }},
-                      CorruptCase{"OtherProgramsDatabase",
-                                  [] {
-                                      return DatabaseBytes("CREATE TABLE scores(name TEXT, points INTEGER);"
-                                                           "INSERT INTO scores VALUES('rider', 120);");
-                                  }},
-                      CorruptCase{"TableWithWrongColumns",
-                                  [] { return DatabaseBytes("CREATE TABLE prefs(name TEXT, data BLOB);"); }},
-                      CorruptCase{
-                          "OurTableInAStrangersFile",
-                          [] {
-                              return DatabaseBytes(
-                                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                                  "NULL, value) WITHOUT ROWID; PRAGMA application_id = 12345;");
-                          }},
-                      CorruptCase{"StoreWithADamagedPage",
-                                  [] {
-                                      std::string bytes = StoreBytes();
-                                      bytes.replace(4096, 4096, RandomBytes(4096, 2));
-                                      return bytes;
-                                  }},
-                      CorruptCase{"TruncatedStore",
-                                  [] {
-                                      std::string bytes = StoreBytes();
-                                      return bytes.substr(0, bytes.size() / 2 + 100);
-                                  }}),
+    ::testing::Values(
+        CorruptCase{"RandomBytes", [] { return RandomBytes(8192, 1); }},
+        CorruptCase{"TextFile", [] { return std::string("[audio]\nmusic = 0.7\nfx = 0.7\n"); }},
+        CorruptCase{"OtherProgramsDatabase",
+                    [] {
+                        return DatabaseBytes("CREATE TABLE scores(name TEXT, points INTEGER);"
+                                             "INSERT INTO scores VALUES('rider', 120);");
+                    }},
+        CorruptCase{"TableWithWrongColumns",
+                    [] { return DatabaseBytes("CREATE TABLE prefs(name TEXT, data BLOB);"); }},
+        CorruptCase{"OurTableInAStrangersFile",
+                    [] {
+                        return DatabaseBytes(
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                            "NULL, value) WITHOUT ROWID; PRAGMA application_id = 12345;");
+                    }},
+        CorruptCase{
+            "OurIdWithoutAPrimaryKey",
+            [] { return WithOurId("CREATE TABLE prefs(key TEXT NOT NULL, type INTEGER NOT NULL, value)"); },
+            "tables"},
+        CorruptCase{"OurIdWithARealValueColumn",
+                    [] {
+                        return WithOurId("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type "
+                                         "INTEGER NOT NULL, value REAL) WITHOUT ROWID");
+                    },
+                    "tables"},
+        CorruptCase{"OurIdWithATextValueColumn",
+                    [] {
+                        return WithOurId("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type "
+                                         "INTEGER NOT NULL, value TEXT) WITHOUT ROWID");
+                    },
+                    "tables"},
+        CorruptCase{"OurIdWithACaseBlindKey",
+                    [] {
+                        return WithOurId(
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE NOT NULL, type "
+                            "INTEGER NOT NULL, value) WITHOUT ROWID");
+                    },
+                    "tables"},
+        CorruptCase{"OurTableWithATriggerThatDropsWrites",
+                    [] {
+                        return WithOurId(
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+                            "NULL, value) WITHOUT ROWID; CREATE TRIGGER drop_all AFTER INSERT ON "
+                            "prefs BEGIN DELETE FROM prefs; END");
+                    },
+                    "tables"},
+        CorruptCase{"StoreWithDamagedCells", StoreWithDamagedCells, "more problems"},
+        CorruptCase{"StoreWithADamagedPage",
+                    [] {
+                        std::string bytes = StoreBytes();
+                        bytes.replace(4096, 4096, RandomBytes(4096, 2));
+                        return bytes;
+                    }},
+        CorruptCase{"TruncatedStore",
+                    [] {
+                        std::string bytes = StoreBytes();
+                        return bytes.substr(0, bytes.size() / 2 + 100);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreFileRecovery, ASecondCorruptFileDoesNotReplaceTheFirst) {
@@ -247,36 +311,158 @@ TEST(StoreFileRecovery, AnUnusableDirectoryIsAClearError) {
 }
 
 TEST(StoreFileRecovery, AFolderWithoutWritePermissionIsAClearError) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDirectory dir;
     const fs::path locked = dir.Path() / "locked";
     fs::create_directories(locked);
-    chmod(locked.c_str(), 0500);
-    PreferenceStore::OpenResult opened = PreferenceStore::Open(locked);
-    chmod(locked.c_str(), 0700);
-    EXPECT_FALSE(opened.Ok());
-    EXPECT_NE(opened.error.find(locked.string()), std::string::npos) << opened.error;
+    bool ran = RunUnprivileged(dir.Path(), [&] {
+        chmod(locked.c_str(), 0500);
+        PreferenceStore::OpenResult opened = PreferenceStore::Open(locked);
+        chmod(locked.c_str(), 0700);
+        EXPECT_FALSE(opened.Ok());
+        EXPECT_NE(opened.error.find(locked.string()), std::string::npos) << opened.error;
+    });
+    if (!ran) GTEST_SKIP() << "root could not give up its power over file permissions";
 }
 
 TEST(StoreFileRecovery, AReadOnlyFileKeepsTheGameRunning) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDirectory dir;
-    ASSERT_NO_FATAL_FAILURE(SaveCurrency(dir.Path(), 5));
-    const fs::path file = dir.Path() / PreferenceStore::FileName;
-    chmod(file.c_str(), 0444);
-    {
-        Log::Capture log;
-        PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
-        ASSERT_TRUE(opened.Ok()) << opened.error;
-        EXPECT_EQ(log.Count(Log::Channel::Error, "read-only"), 1) << log.ErrorText();
-        opened.store->SetInt("Currency", 6);
-        EXPECT_EQ(log.Count(Log::Channel::Error, "\"Currency\" was not saved"), 1) << log.ErrorText();
-        EXPECT_EQ(opened.store->GetInt("Currency"), 6);
-    }
-    chmod(file.c_str(), 0644);
-    PreferenceStore::OpenResult again = PreferenceStore::Open(dir.Path());
-    ASSERT_TRUE(again.Ok()) << again.error;
-    EXPECT_EQ(again.store->GetInt("Currency"), 5);
+    bool ran = RunUnprivileged(dir.Path(), [&] {
+        ASSERT_NO_FATAL_FAILURE(SaveCurrency(dir.Path(), 5));
+        const fs::path file = dir.Path() / PreferenceStore::FileName;
+        chmod(file.c_str(), 0444);
+        {
+            Log::Capture log;
+            PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
+            ASSERT_TRUE(opened.Ok()) << opened.error;
+            EXPECT_EQ(log.Count(Log::Channel::Error, "read-only"), 1) << log.ErrorText();
+            opened.store->SetInt("Currency", 6);
+            EXPECT_EQ(log.Count(Log::Channel::Error, "\"Currency\" was not saved"), 1) << log.ErrorText();
+            EXPECT_EQ(opened.store->GetInt("Currency"), 6);
+        }
+        chmod(file.c_str(), 0644);
+        PreferenceStore::OpenResult again = PreferenceStore::Open(dir.Path());
+        ASSERT_TRUE(again.Ok()) << again.error;
+        EXPECT_EQ(again.store->GetInt("Currency"), 5);
+    });
+    if (!ran) GTEST_SKIP() << "root could not give up its power over file permissions";
 }
+
+// Where nothing can be written the game still starts: with the saved values when the file can
+// be read, with fresh ones otherwise; one line in the error log says that nothing will be
+// saved, the folder is left as it was (a damaged file moved aside), and later writes say nothing.
+enum class Limit { FullDisk, ReadOnlyFolder };
+
+struct UnwritableCase {
+    const char* name;
+    Limit limit;
+    std::function<void(const fs::path& dir)> fill; // what the folder holds before
+    int32_t currency;                              // what the game starts with
+    std::vector<std::string> said;                 // in the error line besides the store's path
+    bool movedAside;
+    const char* nextStartSays = nullptr; // the one error line of the next start, if any
+};
+
+class UnwritableStoreTest : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableStoreTest, StartsInMemoryAndSaysOnceThatNothingWillBeSaved) {
+    const UnwritableCase& c = GetParam();
+    TempDirectory dir;
+    const fs::path data = dir.Path() / "data";
+    fs::create_directories(data);
+    c.fill(data);
+    const std::set<std::string> before = Listing(data);
+    const fs::path file = data / PreferenceStore::FileName;
+    const std::string original = TempDirectory::ReadFile(file);
+
+    auto startGame = [&] {
+        if (c.limit == Limit::ReadOnlyFolder) chmod(data.c_str(), 0555);
+        Log::Capture log;
+        PreferenceStore::OpenResult opened = PreferenceStore::Open(data);
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        std::vector<std::string> errors = log.Lines(Log::Channel::Error);
+        ASSERT_EQ(errors.size(), 1u) << log.ErrorText();
+        for (std::string said : c.said)
+            EXPECT_NE(errors[0].find(said), std::string::npos) << said << " in " << errors[0];
+        EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find("started a fresh store"), std::string::npos) << errors[0];
+        EXPECT_EQ(opened.store->GetInt("Currency"), c.currency);
+
+        opened.store->SetInt("Currency", 500);
+        EXPECT_EQ(opened.store->AddInt("Currency", 5), 505);
+        EXPECT_EQ(log.Lines(Log::Channel::Error).size(), 1u) << log.ErrorText();
+        opened.store.reset();
+
+        std::set<std::string> expected = before;
+        std::vector<fs::path> moved = MovedAside(data);
+        if (c.movedAside) {
+            ASSERT_EQ(moved.size(), 1u);
+            EXPECT_NE(errors[0].find(moved[0].string()), std::string::npos) << errors[0];
+            EXPECT_EQ(TempDirectory::ReadFile(moved[0]), original);
+            expected.erase(PreferenceStore::FileName);
+            expected.insert(moved[0].filename().string());
+        }
+        EXPECT_EQ(Listing(data), expected) << "nothing is left behind";
+        chmod(data.c_str(), 0755);
+    };
+    if (c.limit == Limit::FullDisk) {
+        RunWithFullDisk(startGame);
+    } else if (!RunUnprivileged(dir.Path(), startGame)) {
+        GTEST_SKIP() << "root could not give up its power over file permissions";
+    }
+    chmod(data.c_str(), 0755);
+
+    // With room again, the next start finds what was saved before, or a fresh store.
+    Log::Capture log;
+    PreferenceStore::OpenResult opened = PreferenceStore::Open(data);
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    EXPECT_EQ(opened.store->GetInt("Currency"), c.currency);
+    if (c.nextStartSays) {
+        EXPECT_EQ(log.Lines(Log::Channel::Error).size(), 1u) << log.ErrorText();
+        EXPECT_TRUE(log.Contains(Log::Channel::Error, c.nextStartSays)) << log.ErrorText();
+    } else {
+        EXPECT_EQ(log.ErrorText(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, UnwritableStoreTest,
+    ::testing::Values(
+        UnwritableCase{"GoodStoreOnAFullDisk",
+                       Limit::FullDisk,
+                       [](const fs::path& dir) { SaveCurrency(dir, 77); },
+                       77,
+                       {"cannot be written", "nothing will be saved"},
+                       false},
+        UnwritableCase{"DamagedStoreOnAFullDisk",
+                       Limit::FullDisk,
+                       [](const fs::path& dir) {
+                           TempDirectory::WriteFile(dir / PreferenceStore::FileName, RandomBytes(8192, 4));
+                       },
+                       0,
+                       {"cannot be read", "could not start a fresh store", "nothing will be saved"},
+                       true},
+        // Its log and index cannot be made, so only the checks of a read-only look find the damage.
+        UnwritableCase{"DamagedStoreWithAWriteAheadLogOnAFullDisk",
+                       Limit::FullDisk,
+                       [](const fs::path& dir) {
+                           TempDirectory::WriteFile(dir / PreferenceStore::FileName, StoreWithDamagedCells());
+                       },
+                       0,
+                       {"cannot be written", "nor read (integrity check failed", "nothing will be saved"},
+                       false,
+                       "moved it to"},
+        UnwritableCase{"FirstStartOnAFullDisk",
+                       Limit::FullDisk,
+                       [](const fs::path&) {},
+                       0,
+                       {"cannot start a fresh preference store", "nothing will be saved"},
+                       false},
+        UnwritableCase{"GoodStoreInAReadOnlyFolder",
+                       Limit::ReadOnlyFolder,
+                       [](const fs::path& dir) { SaveCurrency(dir, 77); },
+                       77,
+                       {"its folder is read-only", "nothing will be saved"},
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

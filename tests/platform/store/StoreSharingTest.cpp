@@ -36,6 +36,40 @@ TEST(StoreSharing, TwoStoresOnOneFileKeepEachOthersWrites) {
     EXPECT_EQ(log.ErrorText(), "");
 }
 
+TEST(StoreSharing, ACopySeesWhatTheOtherSavedAtItsNextRefreshAndAddsLoseNothing) {
+    TempDirectory dir;
+    Log::Capture log;
+    PreferenceStore::OpenResult first = PreferenceStore::Open(dir.Path());
+    PreferenceStore::OpenResult second = PreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(first.Ok() && second.Ok()) << first.error << second.error;
+    first.store->SetInt("Currency", 100);
+    first.store->SetInt("HighScore", 900);
+    second.store->Refresh();
+    EXPECT_EQ(second.store->GetInt("Currency"), 100);
+
+    // Each adds to what is saved, not to what it last saw.
+    EXPECT_EQ(first.store->AddInt("Currency", 25), 125);
+    EXPECT_EQ(second.store->AddInt("Currency", 10), 135);
+    EXPECT_EQ(first.store->GetInt("Currency"), 125); // until it looks again
+    first.store->Refresh();
+    EXPECT_EQ(first.store->GetInt("Currency"), 135);
+
+    first.store->SetString("Bike0BodyColor", "Red");
+    first.store->DeleteKey("HighScore");
+    EXPECT_TRUE(second.store->HasKey("HighScore"));
+    second.store->Refresh();
+    EXPECT_EQ(second.store->GetString("Bike0BodyColor"), "Red");
+    EXPECT_FALSE(second.store->HasKey("HighScore"));
+    EXPECT_EQ(second.store->GetInt("Currency"), 135);
+
+    first.store.reset();
+    second.store.reset();
+    PreferenceStore::OpenResult again = PreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(again.store->GetInt("Currency"), 135);
+    EXPECT_EQ(log.ErrorText(), "");
+}
+
 // Each child writes its own keys and a shared one; it exits with 0 only if nothing failed.
 [[noreturn]] void WriteFromChild(const fs::path& dir, int child, int count) {
     Log::Capture log;
@@ -44,6 +78,7 @@ TEST(StoreSharing, TwoStoresOnOneFileKeepEachOthersWrites) {
     for (int i = 1; i <= count; ++i) {
         opened.store->SetInt("child" + std::to_string(child) + "_" + std::to_string(i), i);
         opened.store->SetInt("Shared", child * 100000 + i);
+        opened.store->AddInt("Total", 1);
     }
     opened.store.reset();
     _exit(log.Lines(Log::Channel::Error).empty() ? 0 : 11);
@@ -55,7 +90,9 @@ class TwoProcessTest : public ::testing::TestWithParam<bool> {};
 TEST_P(TwoProcessTest, WritingAtOnceLeavesAConsistentFile) {
     TempDirectory dir;
     const int count = 300;
-    if (GetParam()) ASSERT_TRUE(PreferenceStore::Open(dir.Path()).Ok());
+    if (GetParam()) {
+        ASSERT_TRUE(PreferenceStore::Open(dir.Path()).Ok());
+    }
 
     pid_t children[2];
     for (int child = 0; child < 2; ++child) {
@@ -73,7 +110,8 @@ TEST_P(TwoProcessTest, WritingAtOnceLeavesAConsistentFile) {
     PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path());
     ASSERT_TRUE(opened.Ok()) << opened.error;
     EXPECT_EQ(log.ErrorText(), ""); // in particular, nothing was found corrupt
-    EXPECT_EQ(opened.store->Entries().size(), 2u * count + 1);
+    EXPECT_EQ(opened.store->Entries().size(), 2u * count + 2);
+    EXPECT_EQ(opened.store->GetInt("Total"), 2 * count); // no add of either child was lost
     for (int child = 1; child <= 2; ++child)
         for (int i = 1; i <= count; ++i)
             ASSERT_EQ(opened.store->GetInt("child" + std::to_string(child) + "_" + std::to_string(i)), i);
@@ -120,6 +158,42 @@ TEST(StoreSharing, AWriteRefusedByALockedFileIsLoggedAndKeptInMemory) {
     EXPECT_EQ(again.store->GetInt("Currency"), 43);
     EXPECT_EQ(again.store->GetInt("HighScore"), 900); // its deletion was never saved
     EXPECT_EQ(log.ErrorText(), "");
+}
+
+TEST(StoreSharing, AValueTheFileRefusedOutlivesWhatAnotherCopySaves) {
+    TempDirectory dir;
+    PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path(), std::chrono::milliseconds(30));
+    ASSERT_TRUE(opened.Ok()) << opened.error;
+    PreferenceStore& store = *opened.store;
+    store.SetInt("Currency", 1);
+    store.SetInt("HighScore", 900);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::FileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Log::Capture log;
+    store.SetInt("Currency", 42);
+    store.DeleteKey("HighScore");
+    EXPECT_EQ(store.AddInt("Currency", 8), 50);
+    EXPECT_EQ(log.Lines(Log::Channel::Error).size(), 3u) << log.ErrorText();
+    // The other program saves a value of its own, which the store reads in at its next look.
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES('MusicVolume', 1, 0.5); COMMIT", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    store.Refresh();
+    EXPECT_EQ(store.GetFloat("MusicVolume"), 0.5f);
+    EXPECT_EQ(store.GetInt("Currency"), 50);
+    EXPECT_FALSE(store.HasKey("HighScore"));
+
+    // Once a write of the key goes through, the file has it again.
+    EXPECT_EQ(store.AddInt("Currency", 1), 51);
+    opened.store.reset();
+    PreferenceStore::OpenResult again = PreferenceStore::Open(dir.Path());
+    ASSERT_TRUE(again.Ok()) << again.error;
+    EXPECT_EQ(again.store->GetInt("Currency"), 51);
+    EXPECT_EQ(again.store->GetInt("HighScore"), 900);
+    EXPECT_EQ(log.Lines(Log::Channel::Error).size(), 3u) << log.ErrorText();
 }
 
 } // namespace
