@@ -82,7 +82,6 @@ std::string ScriptUsage() {
 int RunGame(const RunOptions& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    Application::SetIdentity("com.pedalrush.game", PR_VERSION);
 
     std::filesystem::path dataDir = options.dataDir.empty() ? PreferenceStore::DefaultDirectory()
                                                             : std::filesystem::path(options.dataDir);
@@ -94,6 +93,7 @@ int RunGame(const RunOptions& options) {
     PreferenceStore::SetCurrent(opened.store.get());
 
     Engine engine;
+    Application::SetIdentity("com.pedalrush.game", PR_VERSION); // kept by the engine
     engine.random.Seed(options.seed);
     PresentationOptions look;
     look.windowed = !options.headless;

@@ -69,6 +69,5 @@ private:
     void SpawnVehicle();
     void OnSpawned(KQ_PlayerHandler* handler);
 
-    static inline Ref<KQ_GamePlayHandler> _instance;
     int sceneLoadedId = 0, spawnedId = 0, nearMissId = 0, diedId = 0;
 };
