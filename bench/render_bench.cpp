@@ -200,8 +200,8 @@ GameObject* BuildRider() {
 int main(int argc, char** argv) {
     Options options = Parse(argc, argv);
     Log::SetConsoleEnabled(true);
-    QualitySettings::SetQualityLevel(options.quality);
     Engine engine;
+    QualitySettings::SetQualityLevel(options.quality);
     Renderer& renderer = Renderer::Of(engine);
     RendererOptions ro;
     ro.windowed = !options.headless;

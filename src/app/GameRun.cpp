@@ -121,7 +121,6 @@ int RunGame(const RunOptions& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     SetDisplayLostAction(OnDisplayLost);
-    Application::SetIdentity("com.pedalrush.game", PR_VERSION);
 
     if (!options.screenshot.empty()) {
         if (options.headless) return Refuse("--screenshot needs a window; it cannot be used with --headless");
@@ -137,6 +136,7 @@ int RunGame(const RunOptions& options) {
     PreferenceStore::CurrentScope currentStore(*opened.store);
 
     Engine engine;
+    Application::SetIdentity("com.pedalrush.game", PR_VERSION); // kept by the engine
     engine.random.Seed(options.seed);
     PresentationOptions look;
     look.windowed = !options.headless;

@@ -5,6 +5,7 @@
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/RunContext.h"
 #include "platform/physics/PhysicsLayers.h"
 
 namespace Content {
@@ -43,12 +44,17 @@ std::shared_ptr<VehicleCatalogue> MakeCatalogue() {
     c->bombedVehicleForBombMode = Bike({"Bike_Bomb", Color(0.15f, 0.15f, 0.15f), 150, 8, 55, true});
     return c;
 }
+
+// Set once the running engine's resource table has the assets.
+struct AssetsRegistered {
+    bool done = false;
+};
 } // namespace
 
 void RegisterAssets() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    AssetsRegistered* registered = RunStateToChange<AssetsRegistered>("Content::RegisterAssets");
+    if (!registered || registered->done) return;
+    registered->done = true;
     Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath, MakeSettings);
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, MakeCatalogue);
 }

@@ -1,24 +1,45 @@
-// Instance lookups of the two read-only assets.
+// Instance lookups of the two read-only assets. Each engine keeps its own slot of each.
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
 namespace {
-template <typename T> T& InstanceOf(std::shared_ptr<T>& slot, const char* path, const char* what) {
-    if (!slot) slot = Resources::Load<T>(path);
+template <typename T> struct AssetSlot { std::shared_ptr<T> asset; };
+
+template <typename T> T& InstanceOf(const char* path, const char* what) {
+    AssetSlot<T>* slot = RunState<AssetSlot<T>>();
     if (!slot) {
-        Log::Error(what, ": no asset at '", path, "'; using built-in defaults");
-        slot = std::make_shared<T>();
+        // Nothing to keep it in: the defaults, in a copy that forgets any change.
+        Log::Error(what, ": no engine is running; using built-in defaults");
+        static thread_local T detached;
+        detached = T{};
+        return detached;
     }
-    return *slot;
+    if (!slot->asset) slot->asset = Resources::Load<T>(path);
+    if (!slot->asset) {
+        Log::Error(what, ": no asset at '", path, "'; using built-in defaults");
+        slot->asset = std::make_shared<T>();
+    }
+    return *slot->asset;
 }
-std::shared_ptr<TemplateSettings> settingsSlot;
-std::shared_ptr<VehicleCatalogue> catalogueSlot;
+
+template <typename T> void SetInstanceOf(std::shared_ptr<T> asset, const char* change) {
+    if (AssetSlot<T>* slot = RunStateToChange<AssetSlot<T>>(change)) slot->asset = std::move(asset);
+}
 } // namespace
 
-TemplateSettings& TemplateSettings::Instance() { return InstanceOf(settingsSlot, ResourcePath, "TemplateSettings"); }
-void TemplateSettings::SetInstance(std::shared_ptr<TemplateSettings> s) { settingsSlot = std::move(s); }
+TemplateSettings& TemplateSettings::Instance() {
+    return InstanceOf<TemplateSettings>(ResourcePath, "TemplateSettings");
+}
+void TemplateSettings::SetInstance(std::shared_ptr<TemplateSettings> s) {
+    SetInstanceOf(std::move(s), "TemplateSettings::SetInstance");
+}
 
-VehicleCatalogue& VehicleCatalogue::Instance() { return InstanceOf(catalogueSlot, ResourcePath, "VehicleCatalogue"); }
-void VehicleCatalogue::SetInstance(std::shared_ptr<VehicleCatalogue> c) { catalogueSlot = std::move(c); }
+VehicleCatalogue& VehicleCatalogue::Instance() {
+    return InstanceOf<VehicleCatalogue>(ResourcePath, "VehicleCatalogue");
+}
+void VehicleCatalogue::SetInstance(std::shared_ptr<VehicleCatalogue> c) {
+    SetInstanceOf(std::move(c), "VehicleCatalogue::SetInstance");
+}

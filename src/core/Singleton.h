@@ -5,12 +5,15 @@
 
 #include "platform/engine/Engine.h"
 
-// The component registered in `slot`; when none is (or it was destroyed), the first active one
-// in the loaded scenes, which is then registered. None when there is none.
-template <typename T> T* RegisteredOrFound(Ref<T>& slot) {
-    if (T* registered = slot.Get()) return registered;
+// The component of class T registered in the running engine; when none is (or it was
+// destroyed), the first active one in the loaded scenes, which is then registered. None when
+// there is none, or no engine is running.
+template <typename T> T* RegisteredOrFound() {
     Engine* engine = Engine::CurrentOrNull();
-    T* found = engine ? engine->FindObjectOfType<T>() : nullptr;
+    if (!engine) return nullptr;
+    Ref<T>& slot = engine->Context().Registered<T>();
+    if (T* registered = slot.Get()) return registered;
+    T* found = engine->FindObjectOfType<T>();
     slot = found;
     return found;
 }
@@ -20,7 +23,7 @@ public:
     // Set by the scene: the carrying object is detached from its parent and kept across loads.
     bool dontDestroyOnLoad = false;
 
-    static T* Instance() { return RegisteredOrFound(instance); }
+    static T* Instance() { return RegisteredOrFound<T>(); }
 
     void Awake() override { OnCreated(); }
     void OnDestroy() override { OnDestroyed(); }
@@ -29,6 +32,7 @@ protected:
     // Creation hook.
     virtual void OnCreated() {
         T* self = static_cast<T*>(this);
+        Ref<T>& instance = Slot();
         T* registered = instance.Get();
         if (!registered)
             instance = self;
@@ -38,10 +42,9 @@ protected:
     }
     // Destruction hook: whichever component of the class goes, the registration is cleared and
     // the next Instance() searches again (and so finds a survivor).
-    virtual void OnDestroyed() {
-        if (instance) instance.Reset();
-    }
+    virtual void OnDestroyed() { Slot().Reset(); }
 
 private:
-    static inline Ref<T> instance;
+    // The registration lives in the engine this component belongs to.
+    Ref<T>& Slot() { return gameObject->GetEngine().Context().Registered<T>(); }
 };

@@ -16,8 +16,9 @@ class TemplateSettings {
 public:
     static constexpr const char* ResourcePath = "KQ_Assets/KQ_VarnwayProperties";
 
-    // The registered asset, or the one loaded from ResourcePath on first use and kept. When
-    // no asset can be had, a default one is used and the error logged once.
+    // The registered asset, or the one loaded from ResourcePath on first use and kept, both
+    // in the running engine. When no asset can be had, a default one is used and the error
+    // logged once.
     static TemplateSettings& Instance();
     static void SetInstance(std::shared_ptr<TemplateSettings> settings);
 

@@ -20,6 +20,7 @@ class VehicleCatalogue {
 public:
     static constexpr const char* ResourcePath = "KQ_Assets/KQ_PlayerCars";
 
+    // Kept by the running engine, like TemplateSettings::Instance.
     static VehicleCatalogue& Instance();
     static void SetInstance(std::shared_ptr<VehicleCatalogue> catalogue);
 

@@ -34,11 +34,12 @@ constexpr int kGarageScene = 1;
 } // namespace
 
 KQ_GamePlayHandler* KQ_GamePlayHandler::Instance() {
-    return RegisteredOrFound(_instance);
+    return RegisteredOrFound<KQ_GamePlayHandler>();
 }
 
 void KQ_GamePlayHandler::Awake() {
-    if (!_instance) _instance = this;
+    Ref<KQ_GamePlayHandler>& registered = gameObject->GetEngine().Context().Registered<KQ_GamePlayHandler>();
+    if (!registered) registered = this;
     if (ParticleSystem* p = nitroParticle.Get()) p->Stop();
     Time::SetTimeScale(1);
     AudioListener::SetVolume(0);
@@ -83,7 +84,8 @@ void KQ_GamePlayHandler::OnDisable() {
 }
 
 void KQ_GamePlayHandler::OnDestroy() {
-    if (_instance.Get() == this) _instance.Reset();
+    Ref<KQ_GamePlayHandler>& registered = gameObject->GetEngine().Context().Registered<KQ_GamePlayHandler>();
+    if (registered.Get() == this) registered.Reset();
 }
 
 void KQ_GamePlayHandler::Start() {

@@ -69,6 +69,5 @@ private:
     void SpawnVehicle();
     void OnSpawned(KQ_PlayerHandler* handler);
 
-    static inline Ref<KQ_GamePlayHandler> _instance;
     std::vector<EventConnection> listening; // while enabled: scene loads, spawn, near miss, death
 };

@@ -1,5 +1,6 @@
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 
@@ -8,6 +9,7 @@
 namespace {
 
 TEST(Assets, LoadedFromTheirResourcePathOnFirstUseAndKept) {
+    Engine engine;
     int made = 0;
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, [&] {
         ++made;
@@ -16,24 +18,21 @@ TEST(Assets, LoadedFromTheirResourcePathOnFirstUseAndKept) {
         c->cars[1].price = 5000;
         return c;
     });
-    VehicleCatalogue::SetInstance(nullptr);
     EXPECT_EQ(VehicleCatalogue::Instance().cars.size(), 3u);
     EXPECT_EQ(VehicleCatalogue::Instance().cars[1].price, 5000);
     EXPECT_EQ(made, 1);
-    VehicleCatalogue::SetInstance(nullptr);
 }
 
 TEST(Assets, MissingAssetFallsBackToDefaultsWithOneError) {
+    Engine engine;
     Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath,
                                           std::function<std::shared_ptr<TemplateSettings>()>([] { return nullptr; }));
-    TemplateSettings::SetInstance(nullptr);
     Log::Capture capture;
     TemplateSettings& a = TemplateSettings::Instance();
     TemplateSettings& b = TemplateSettings::Instance();
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(capture.Count(Log::Channel::Error, "TemplateSettings: no asset"), 1);
     EXPECT_TRUE(a.gameplayClips.empty());
-    TemplateSettings::SetInstance(nullptr);
 }
 
 } // namespace

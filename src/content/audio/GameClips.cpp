@@ -3,6 +3,7 @@
 #include "content/audio/EngineLoop.h"
 #include "content/audio/MusicLoops.h"
 #include "content/audio/SoundEffects.h"
+#include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
 #include <map>
@@ -25,11 +26,11 @@ const std::map<std::string, Maker>& Makers() {
     return makers;
 }
 
-std::mutex cacheLock;
-std::map<std::string, AudioClipPtr>& Cache() {
-    static std::map<std::string, AudioClipPtr> cache;
-    return cache;
-}
+// The clips one engine has made.
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, AudioClipPtr> clips;
+};
 
 } // namespace
 
@@ -39,8 +40,10 @@ AudioClipPtr GameClips::Get(const std::string& name) {
         Log::Error("there is no sound named '", name, "'");
         return nullptr;
     }
-    std::lock_guard lock(cacheLock);
-    AudioClipPtr& clip = Cache()[name];
+    ClipCache* cache = RunState<ClipCache>();
+    if (!cache) return maker->second(); // no engine to keep it: made afresh every time
+    std::lock_guard lock(cache->mutex);
+    AudioClipPtr& clip = cache->clips[name];
     if (!clip) clip = maker->second();
     return clip;
 }

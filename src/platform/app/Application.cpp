@@ -1,33 +1,60 @@
 #include "platform/app/Application.h"
 
+#include "platform/engine/RunContext.h"
+
 #include <atomic>
 
 namespace {
-std::string identifier = "com.pedalrush.game";
-std::string version = "0.1.0";
-std::atomic<bool> quit{false};
-std::atomic<int> exitCode{0};
-bool headless = true;
+struct ApplicationState {
+    std::string identifier = "com.pedalrush.game";
+    std::string version = "0.1.0";
+    std::atomic<bool> quit{false}; // may be asked for from another thread
+    std::atomic<int> exitCode{0};
+    bool headless = true;
+};
+const ApplicationState& Read() {
+    return RunStateOrDefaults<ApplicationState>();
+}
 } // namespace
 
 namespace Application {
-std::string Identifier() { return identifier; }
-std::string Version() { return version; }
-std::string PlatformName() { return "Linux"; }
+std::string Identifier() {
+    return Read().identifier;
+}
+std::string Version() {
+    return Read().version;
+}
+std::string PlatformName() {
+    return "Linux";
+}
 void SetIdentity(const std::string& id, const std::string& v) {
-    identifier = id;
-    version = v;
+    if (ApplicationState* s = RunStateToChange<ApplicationState>("Application::SetIdentity")) {
+        s->identifier = id;
+        s->version = v;
+    }
 }
 void Quit(int code) {
-    exitCode = code;
-    quit = true;
+    if (ApplicationState* s = RunStateToChange<ApplicationState>("Application::Quit")) {
+        s->exitCode = code;
+        s->quit = true;
+    }
 }
-bool QuitRequested() { return quit; }
-int ExitCode() { return exitCode; }
+bool QuitRequested() {
+    return Read().quit;
+}
+int ExitCode() {
+    return Read().exitCode;
+}
 void ResetQuit() {
-    quit = false;
-    exitCode = 0;
+    if (ApplicationState* s = RunState<ApplicationState>()) {
+        s->quit = false;
+        s->exitCode = 0;
+    }
 }
-bool IsHeadless() { return headless; }
-void SetHeadless(bool h) { headless = h; }
+bool IsHeadless() {
+    return Read().headless;
+}
+void SetHeadless(bool h) {
+    if (ApplicationState* s = RunStateToChange<ApplicationState>("Application::SetHeadless")) s->headless = h;
+}
 } // namespace Application

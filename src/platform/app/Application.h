@@ -1,5 +1,7 @@
 #pragma once
-// Application services: identity, quitting, and the platform the game runs on.
+// Application services: identity, quitting, and the platform the game runs on. Each engine
+// keeps its own identity and flags; with no engine alive they read as the defaults
+// ("com.pedalrush.game", no quit asked for, headless) and a change is logged and dropped.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 
 namespace {
 
-AudioBackendKind defaultKind = AudioBackendKind::Null;
+// The backend an engine's sound system is made with on first use.
+struct DefaultBackendChoice {
+    AudioBackendKind kind = AudioBackendKind::Null;
+};
 
 // Devices that failed once are not tried again in this process: each try makes the system's
 // sound library print its own complaints, and the answer will not change.
@@ -31,7 +35,7 @@ float PlaybackRate(const AudioSource& s) {
 
 } // namespace
 
-AudioSystem::AudioSystem() : AudioSystem(defaultKind) {}
+AudioSystem::AudioSystem() : AudioSystem(DefaultBackend()) {}
 
 AudioSystem::AudioSystem(AudioBackendKind kind, const std::string& deviceName) {
     if (kind == AudioBackendKind::OpenAL && !FailedDevices().count(deviceName)) {
@@ -48,10 +52,11 @@ AudioSystem::AudioSystem(AudioBackendKind kind, const std::string& deviceName) {
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetDefaultBackend(AudioBackendKind kind) {
-    defaultKind = kind;
+    if (auto* choice = RunStateToChange<DefaultBackendChoice>("AudioSystem::SetDefaultBackend"))
+        choice->kind = kind;
 }
 AudioBackendKind AudioSystem::DefaultBackend() {
-    return defaultKind;
+    return RunStateOrDefaults<DefaultBackendChoice>().kind;
 }
 
 void AudioSystem::SetListenerVolume(float volume) {

@@ -29,7 +29,8 @@ public:
     explicit AudioSystem(AudioBackendKind kind, const std::string& deviceName = {});
     ~AudioSystem() override;
 
-    // The backend of systems created on first use (Engine::System<AudioSystem>()).
+    // The backend of systems created on first use (Engine::System<AudioSystem>()) in the
+    // running engine; silent with no engine alive.
     static void SetDefaultBackend(AudioBackendKind kind);
     static AudioBackendKind DefaultBackend();
 

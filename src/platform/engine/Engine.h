@@ -16,6 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/RunContext.h"
 #include "platform/engine/Time.h"
 
 #include <functional>
@@ -77,6 +78,8 @@ public:
 
     TimeState time;
     RandomSource random;
+    // The state of this run that helpers like Screen and Resources keep (see RunContext.h).
+    RunContext& Context() { return context; }
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -219,6 +222,7 @@ private:
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems;
     Engine* previous = nullptr;
+    RunContext context;
 };
 
 // Runs one game callback. An exception ends only that callback, with a line in the error log,

@@ -1,5 +1,6 @@
 #include "platform/engine/Resources.h"
 
+#include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
 #include <map>
@@ -12,27 +13,34 @@ struct Entry {
     Factory factory;
     std::shared_ptr<void> made;
 };
-std::map<std::string, Entry>& Table() {
-    static auto* table = new std::map<std::string, Entry>();
-    return *table;
-}
-std::mutex tableMutex;
+// One engine's table. The lock is not held while a factory runs, so a factory may load others.
+struct Table {
+    std::mutex mutex;
+    std::map<std::string, Entry> entries;
+};
 } // namespace
 
 void RegisterFactory(const std::string& path, std::type_index type, Factory factory) {
-    std::lock_guard lock(tableMutex);
-    Entry& e = Table()[path];
+    Table* table = RunStateToChange<Table>("Resources::Register");
+    if (!table) return;
+    std::lock_guard lock(table->mutex);
+    Entry& e = table->entries[path];
     e.type = type;
     e.factory = std::move(factory);
     e.made.reset();
 }
 
 std::shared_ptr<void> LoadRaw(const std::string& path, std::type_index type) {
+    Table* table = RunState<Table>();
+    if (!table) {
+        Log::Error("no resource at '", path, "': no engine is running");
+        return nullptr;
+    }
     Factory factory;
     {
-        std::lock_guard lock(tableMutex);
-        auto it = Table().find(path);
-        if (it == Table().end() || it->second.type != type) {
+        std::lock_guard lock(table->mutex);
+        auto it = table->entries.find(path);
+        if (it == table->entries.end() || it->second.type != type) {
             Log::Error("no resource of the asked type at '", path, "'");
             return nullptr;
         }
@@ -40,14 +48,17 @@ std::shared_ptr<void> LoadRaw(const std::string& path, std::type_index type) {
         factory = it->second.factory;
     }
     std::shared_ptr<void> made = factory ? factory() : nullptr;
-    std::lock_guard lock(tableMutex);
-    Table()[path].made = made;
+    std::lock_guard lock(table->mutex);
+    table->entries[path].made = made;
     return made;
 }
 
 void UnloadAll() {
-    std::lock_guard lock(tableMutex);
-    for (auto& [path, e] : Table()) e.made.reset();
+    Table* table = RunState<Table>();
+    if (!table) return;
+    std::lock_guard lock(table->mutex);
+    for (auto& [path, e] : table->entries)
+        e.made.reset();
 }
 
 } // namespace Resources

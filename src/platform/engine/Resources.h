@@ -1,6 +1,8 @@
 #pragma once
 // Read-only assets reached by a resource path ("KQ_Assets/KQ_PlayerCars"). Content code
 // registers how each one is made; the first Load makes it and later loads share it.
+// Each engine has its own table; with no engine alive nothing can be registered or loaded
+// (logged).
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,8 @@
 #pragma once
 // The size of the game's screen (window or headless frame buffer) in pixels, and the requests
 // to change it. The rendering backend answers the requests; headless runs keep the numbers.
+// Each engine has its own screen; with no engine alive it reads as 1280 x 720 windowed and a
+// change is logged and dropped.
 
 #include <functional>
 

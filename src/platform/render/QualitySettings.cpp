@@ -1,5 +1,6 @@
 #include "platform/render/QualitySettings.h"
 
+#include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -17,7 +18,10 @@ const std::vector<QualityLevel>& Levels() {
     return levels;
 }
 
-int current = 2;
+// The level an engine runs at.
+struct QualityState {
+    int level = 2;
+};
 
 } // namespace
 
@@ -26,11 +30,12 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     if (clamped != level)
         Log::Error("quality level ", level, " does not exist (0 Low .. ", LevelCount() - 1, " High); using ",
                    Levels()[static_cast<size_t>(clamped)].name);
-    current = clamped;
+    if (QualityState* s = RunStateToChange<QualityState>("QualitySettings::SetQualityLevel"))
+        s->level = clamped;
 }
 
 int QualitySettings::GetQualityLevel() {
-    return current;
+    return RunStateOrDefaults<QualityState>().level;
 }
 
 const std::vector<std::string>& QualitySettings::Names() {
@@ -48,7 +53,7 @@ int QualitySettings::LevelCount() {
 }
 
 const QualityLevel& QualitySettings::Current() {
-    return Levels()[static_cast<size_t>(current)];
+    return Levels()[static_cast<size_t>(GetQualityLevel())];
 }
 
 const QualityLevel& QualitySettings::Level(int level) {

@@ -2,6 +2,8 @@
 // The graphics quality presets 0 Low, 1 Medium, 2 High. Each sets the 3D resolution scale
 // (the scene is drawn smaller and stretched to the window), the draw distance (cameras see
 // and fog ends no further) and the effects (share of particles emitted, lamp glows).
+// Each engine runs at its own level; with no engine alive the level reads as High and a change
+// is logged and dropped.
 
 #include <string>
 #include <vector>

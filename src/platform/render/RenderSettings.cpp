@@ -1,11 +1,14 @@
 #include "platform/render/RenderSettings.h"
 
-static RenderSettings active;
+#include "platform/engine/RunContext.h"
 
 RenderSettings& RenderSettings::Active() {
-    return active;
+    if (RenderSettings* active = RunStateToChange<RenderSettings>("RenderSettings::Active")) return *active;
+    static thread_local RenderSettings detached;
+    detached = RenderSettings{};
+    return detached;
 }
 
 void RenderSettings::Reset() {
-    active = RenderSettings{};
+    if (RenderSettings* active = RunState<RenderSettings>()) *active = RenderSettings{};
 }

@@ -13,7 +13,8 @@ struct RenderSettings {
     float fogEndDistance = 300.f;
     Color skyColor{0.52f, 0.72f, 0.92f, 1.f};
 
-    // The settings in force.
+    // The settings in force in the running engine. With no engine alive: the defaults, in a
+    // copy that forgets any change (logged).
     static RenderSettings& Active();
     static void Reset();
 };

@@ -2,7 +2,10 @@
 
 #include "platform/log/Log.h"
 
-static uint64_t nextTextureId = 1;
+#include <atomic>
+
+// Unique in the process, whichever engine or thread makes the texture (caches key by id).
+static std::atomic<uint64_t> nextTextureId{1};
 
 Texture::Texture(int w, int h, std::string n, TextureFormat f)
     : width(w > 0 ? w : 1), height(h > 0 ? h : 1), name(std::move(n)), format(f),

@@ -5,11 +5,12 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 PR_DESCRIBE(Canvas) {}
 
-static uint64_t nextCanvasSerial = 1;
+static std::atomic<uint64_t> nextCanvasSerial{1};
 
 void Canvas::Awake() {
     serial = nextCanvasSerial++;

@@ -196,11 +196,13 @@ void VehicleController::Update() {
 }
 
 void VehicleController::OnDestroy() {
+    Ref<VehicleController>& player = gameObject->GetEngine().Context().Registered<VehicleController>();
     if (player.Get() == this) player.Reset();
 }
 
 VehicleController* VehicleController::PlayerVehicle() {
-    return player.Get();
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->Context().Registered<VehicleController>().Get() : nullptr;
 }
 
 VehicleController* VehicleController::SpawnPlayerVehicle(const Prefab& prefab, const Vector3& position,
@@ -216,7 +218,7 @@ VehicleController* VehicleController::SpawnPlayerVehicle(const Prefab& prefab, c
     }
     vehicle->canControl = controllable;
     vehicle->engineRunning = engineRunning;
-    if (registerAsPlayer) player = vehicle;
+    if (registerAsPlayer) engine.Context().Registered<VehicleController>() = vehicle;
     return vehicle;
 }
 

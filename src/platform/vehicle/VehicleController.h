@@ -69,7 +69,7 @@ public:
     void StartEngine();
     void KillEngine();
 
-    // The vehicle the player rides now (class-wide), or none.
+    // The vehicle the player rides now in the running engine, or none.
     static VehicleController* PlayerVehicle();
     // Builds a vehicle from its template; none (logged) when the template has no controller.
     static VehicleController* SpawnPlayerVehicle(const Prefab& prefab, const Vector3& position,
@@ -96,5 +96,4 @@ private:
     float leanNow = 0;
     std::vector<Ref<VehicleLight>> lights;
     bool lightsFound = false;
-    static inline Ref<VehicleController> player;
 };

@@ -1,5 +1,6 @@
 #include "content/audio/GameClips.h"
 #include "content/audio/MusicLoops.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,7 @@ TEST(GameClips, ShortSoundsStartAndEndInSilence) {
 }
 
 TEST(GameClips, RideHasTwoMusicLoopsAndClipsAreMadeOnce) {
+    Engine engine; // keeps the clips
     auto ride = GameClips::Music("music_ride_");
     ASSERT_EQ(ride.size(), 2u);
     EXPECT_EQ(ride[0]->Name(), "music_ride_1");

@@ -94,11 +94,8 @@ TEST(GlWindowTest, DrawsALitBoxUnderTheSkyWithTheOverlayOnTop) {
         __lsan_disable();
 #endif
     }
-    Screen::SetResolutionHandler(nullptr);
-    QualitySettings::SetQualityLevel(2);
-    RenderSettings::Reset();
+    Engine engine; // a fresh engine: default screen, High quality, default look
     RenderSettings::Active().skyColor = Color(0.2f, 0.4f, 0.9f, 1);
-    Engine engine;
     Renderer& renderer = Renderer::Of(engine);
     RendererOptions options;
     options.windowed = true;
