@@ -1,0 +1,56 @@
+#pragma once
+// Every started routine and when it wakes.
+//
+// Start runs a routine at once up to its first wait. Each Resume pass then wakes the routines
+// whose wait it answers:
+//  - FixedStep, after each physics step: routines waiting for a fixed step;
+//  - NextFrame, after the updates: next-frame waits, scaled and real-time waits that are due,
+//    and wait-until whose condition holds; never in the frame the wait began;
+//  - EndOfFrame, after rendering: routines waiting for the end of the frame.
+// A routine whose owner is gone is dropped at the next pass. Stopped and finished routines keep
+// their slot until Compact, at the end of the frame. A routine started during a pass has run to
+// its first wait and is not resumed again by that pass.
+
+#include "platform/engine/Routine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Component;
+struct TimeState;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const TimeState& time);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // None, logged, when the owner is missing, destroyed or inactive.
+    RoutineId Start(Component* owner, Routine routine);
+    void Stop(Component* owner, RoutineId id);
+    void StopAll(Component* owner);
+    size_t RunningCount() const;
+
+    // The quick checks stay inline: many frames have no routine at all.
+    void Resume(WaitKind pass) {
+        if (!records.empty()) ResumeAll(pass);
+    }
+    void Compact() {
+        if (!records.empty()) RemoveEnded();
+    }
+    // Ends every routine at once (engine teardown).
+    void Clear();
+
+private:
+    struct Record;
+    bool Step(Record& r);
+    void ResumeAll(WaitKind pass);
+    void RemoveEnded();
+
+    const TimeState& time;
+    std::vector<std::unique_ptr<Record>> records;
+    uint64_t nextId = 1;
+};
