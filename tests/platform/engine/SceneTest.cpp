@@ -9,8 +9,11 @@ struct SceneFixture : ::testing::Test {
     std::vector<std::string> log;
     Engine engine;
     SceneFixture() {
-        engine.RegisterScene("Start", [this] { GameObject::Create("start-object")->AddComponent<Recorder>(&log, "start"); });
-        engine.RegisterScene("Garage", [this] { GameObject::Create("garage-object")->AddComponent<Recorder>(&log, "garage"); });
+        engine.RegisterScene(
+            "Start", [this] { GameObject::Create("start-object")->AddComponent<Recorder>(&log, "start"); });
+        engine.RegisterScene("Garage", [this] {
+            GameObject::Create("garage-object")->AddComponent<Recorder>(&log, "garage");
+        });
     }
 };
 
@@ -79,6 +82,21 @@ TEST_F(SceneFixture, BackgroundProgressGrowsOverTime) {
     EXPECT_LT(early, 0.9f);
     engine.Step(0.05f);
     EXPECT_GT(op->Progress(), early);
+}
+
+TEST_F(SceneFixture, BackgroundLoadsActivateOneAFrameInTheOrderAsked) {
+    engine.LoadSceneNow("Start");
+    engine.backgroundLoadSeconds = 0; // ready at the first end of frame
+    auto garage = engine.LoadSceneAsync("Garage");
+    auto start = engine.LoadSceneAsync("Start");
+    engine.Step(0.01f);
+    EXPECT_EQ(engine.ActiveScene().name, "Garage");
+    EXPECT_TRUE(garage->IsDone());
+    EXPECT_FALSE(start->IsDone());
+    EXPECT_FLOAT_EQ(start->Progress(), 0.9f);
+    engine.Step(0.01f);
+    EXPECT_EQ(engine.ActiveScene().name, "Start");
+    EXPECT_TRUE(start->IsDone());
 }
 
 TEST_F(SceneFixture, ChildrenOfSurvivorsSurviveToo) {
