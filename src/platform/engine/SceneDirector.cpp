@@ -83,16 +83,20 @@ void SceneDirector::ReloadActive() {
 bool SceneDirector::LoadNow(const std::string& name) {
     int i = KnownIndex(name);
     if (i < 0) return false;
+    DropBackgroundLoads();
     Activate(i);
     return true;
 }
 
 void SceneDirector::SwitchWhenDue() {
+    if (requested) {
+        int i = *requested;
+        requested.reset();
+        DropBackgroundLoads();
+        Activate(i);
+        return;
+    }
     UpdateBackgroundLoads();
-    if (!requested) return;
-    int i = *requested;
-    requested.reset();
-    Activate(i);
 }
 
 void SceneDirector::UpdateBackgroundLoads() {
@@ -106,11 +110,18 @@ void SceneDirector::UpdateBackgroundLoads() {
     auto op = backgroundLoads.front();
     if (op->progress >= 0.9f && op->allowActivation) {
         backgroundLoads.erase(backgroundLoads.begin());
-        requested.reset();
         Activate(op->buildIndex);
         op->progress = 1.f;
         op->done = true;
     }
+}
+
+void SceneDirector::DropBackgroundLoads() {
+    for (auto& op : backgroundLoads) {
+        op->done = true;
+        op->dropped = true;
+    }
+    backgroundLoads.clear();
 }
 
 void SceneDirector::Activate(int buildIndex) {

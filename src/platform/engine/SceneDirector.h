@@ -7,7 +7,10 @@
 // of the outgoing scene (survivors stay), builds the new scene inside a batch and raises
 // `loaded`. Background loads (LoadAsync) report progress up to 0.9 over `backgroundLoadSeconds`
 // of real time; the oldest one then activates as soon as it is allowed to, one per frame, and
-// reads as done with progress 1. Unknown scenes are logged and ignored.
+// reads as done with progress 1. A single-scene load wins over background loads: when it
+// happens, every background load asked for before is dropped; it reads as done (so nobody waits
+// for it forever) and dropped, keeps the progress it had and never activates. Unknown scenes
+// are logged and ignored.
 
 #include "platform/engine/Event.h"
 
@@ -33,6 +36,8 @@ class AsyncOperation {
 public:
     float Progress() const { return progress; }
     bool IsDone() const { return done; }
+    // Ended by a single-scene load before it could activate.
+    bool IsDropped() const { return dropped; }
     bool AllowSceneActivation() const { return allowActivation; }
     void SetAllowSceneActivation(bool allow) { allowActivation = allow; }
 
@@ -41,6 +46,7 @@ private:
     int buildIndex = -1;
     float progress = 0;
     bool done = false;
+    bool dropped = false;
     bool allowActivation = true;
     double startedAt = 0;
 };
@@ -81,6 +87,7 @@ private:
     int KnownIndex(const std::string& name) const;
     void SwitchWhenDue();
     void UpdateBackgroundLoads();
+    void DropBackgroundLoads();
     void Activate(int buildIndex);
 
     TimeState& time;
