@@ -62,10 +62,12 @@ bool RoutineScheduler::Step(Record& r) {
         r.setFrame = time.frameCount;
         r.running = false;
         if (r.wait.kind == WaitKind::None) r.wait.kind = WaitKind::NextFrame;
+        ++waiting[PassOf(r.wait.kind)];
         return true;
     }
     r.running = false;
     r.stack.Clear();
+    if (!r.cancelled) ++ended; // a stop while it ran was counted then
     r.finished = true;
     return false;
 }
@@ -76,8 +78,7 @@ void RoutineScheduler::ResumeAll(WaitKind pass) {
         Record& r = *records[i];
         if (r.finished || r.cancelled || r.running) continue;
         if (!r.owner) {
-            r.cancelled = true;
-            r.stack.Clear();
+            Cancel(r);
             continue;
         }
         bool later = time.frameCount > r.setFrame;
@@ -109,14 +110,22 @@ void RoutineScheduler::ResumeAll(WaitKind pass) {
         default:
             break;
         }
-        if (wake) Step(r);
+        if (wake) {
+            --waiting[PassOf(r.wait.kind)];
+            Step(r);
+        }
     }
 }
 
 // A routine that stops itself finishes the step it is in; its chain ends when it next waits.
-static void Cancel(auto& r) {
+void RoutineScheduler::Cancel(Record& r) {
+    if (r.cancelled || r.finished) return;
+    if (!r.running) {
+        --waiting[PassOf(r.wait.kind)];
+        r.stack.Clear();
+    }
     r.cancelled = true;
-    if (!r.running) r.stack.Clear();
+    ++ended;
 }
 
 void RoutineScheduler::Stop(Component* owner, RoutineId id) {
@@ -138,8 +147,11 @@ size_t RoutineScheduler::RunningCount() const {
 
 void RoutineScheduler::RemoveEnded() {
     std::erase_if(records, [](const std::unique_ptr<Record>& r) { return r->finished || r->cancelled; });
+    ended = 0;
 }
 
 void RoutineScheduler::Clear() {
     records.clear();
+    std::fill(std::begin(waiting), std::end(waiting), 0);
+    ended = 0;
 }

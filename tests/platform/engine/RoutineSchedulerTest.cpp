@@ -30,7 +30,8 @@ struct SchedulerFixture : ::testing::Test {
 
 // Notes the frame and the pass it woke in.
 Routine WaitOnce(WaitCondition wait, const std::string* pass, const TimeState* clock, std::string* woke) {
-    co_await WaitAwaiter{std::move(wait)};
+    WaitAwaiter awaiter{std::move(wait)}; // named: GCC 12 destroys some co_await temporaries twice
+    co_await awaiter;
     *woke = std::to_string(clock->frameCount) + ":" + *pass;
 }
 
@@ -107,6 +108,51 @@ TEST_F(SchedulerFixture, ARoutineStartedDuringAPassWaitsForTheNextOne) {
     EXPECT_EQ(log, (Lines{"start 1", "woke 1", "start 2"}));
     scheduler.Resume(WaitKind::EndOfFrame);
     EXPECT_EQ(log, (Lines{"start 1", "woke 1", "start 2", "woke 2", "start 3"}));
+}
+
+Routine EndsAtOnce() {
+    co_return;
+}
+
+// At the end of the frame, starts a routine on `next` and stops itself while it runs.
+Routine HandsOverAndStops(RoutineScheduler* scheduler, Component* self, Component* next,
+                          const std::string* pass, const TimeState* clock, std::string* woke) {
+    co_await WaitForEndOfFrame();
+    scheduler->Start(next, WaitOnce({WaitKind::EndOfFrame, 0, {}}, pass, clock, woke));
+    scheduler->StopAll(self);
+    co_await WaitForEndOfFrame();
+}
+
+TEST_F(SchedulerFixture, StopsInEveryStateLeaveTheOthersWaking) {
+    // A pass nobody waits for is skipped, so no stop may lose count of who waits.
+    Component* other = GameObject::Create("other")->AddComponent<Recorder>();
+    std::string handedOver, fixedWoke, unused;
+    scheduler.Start(other, HandsOverAndStops(&scheduler, other, owner, &pass, &clock, &handedOver));
+    scheduler.Start(owner, WaitOnce({WaitKind::FixedStep, 0, {}}, &pass, &clock, &fixedWoke));
+    RoutineId twice = scheduler.Start(owner, WaitOnce({WaitKind::FixedStep, 0, {}}, &pass, &clock, &unused));
+    scheduler.Stop(owner, twice);
+    scheduler.Stop(owner, twice);
+    RoutineId finished = scheduler.Start(owner, EndsAtOnce());
+    scheduler.Stop(owner, finished);
+    Passes(); // the hand-over happens in this frame's end-of-frame pass
+    clock.frameCount = 1;
+    Passes();
+    EXPECT_EQ(fixedWoke, "0:FixedStep");
+    EXPECT_EQ(handedOver, "1:EndOfFrame");
+    EXPECT_TRUE(unused.empty());
+}
+
+TEST_F(SchedulerFixture, AnEndedRoutineLetsGoOfWhatItWaitedOnByTheEndOfTheFrame) {
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    std::string woke;
+    scheduler.Start(owner, WaitOnce({WaitKind::Until, 0, [held] { return true; }}, &pass, &clock, &woke));
+    held.reset();
+    clock.frameCount = 1;
+    Passes();
+    scheduler.Compact();
+    EXPECT_EQ(woke, "1:NextFrame");
+    EXPECT_TRUE(watch.expired()); // otherwise every routine ever run would stay in memory
 }
 
 } // namespace
