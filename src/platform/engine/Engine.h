@@ -16,7 +16,8 @@
 //  4. routines resume; delayed named operations fire
 //  5. systems' Animate (animation and IK), then LateUpdate
 //  6. systems' Render, then routines waiting for the end of the frame
-//  7. destroyed objects are removed; a requested scene switch happens
+//  7. destroyed objects are removed; a requested single-scene load, or else a completed
+//     background load, switches the scene
 
 #include "platform/engine/DelayedCallScheduler.h"
 #include "platform/engine/Event.h"
