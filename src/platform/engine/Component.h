@@ -6,8 +6,8 @@
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
-#include "platform/engine/TypeInfo.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeInfo.h"
 
 #include <string>
 
@@ -27,6 +27,8 @@ public:
     void SetEnabled(bool value);
     // Enabled, awake and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Destroyed this frame: skipped by lookups and callbacks, removed at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending; }
     void SetName(const std::string& value) override;
 
     // Lifecycle.
@@ -69,8 +71,9 @@ public:
     template <typename T> T* GetComponent() const;
 
 private:
-    friend class Engine;
     friend class GameObject;
+    friend class LifecycleDriver;
+    friend class ObjectStore;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

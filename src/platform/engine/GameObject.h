@@ -105,7 +105,8 @@ public:
     ~GameObject() override;
 
 private:
-    friend class Engine;
+    friend class LifecycleDriver;
+    friend class ObjectStore;
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();

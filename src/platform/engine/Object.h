@@ -28,7 +28,6 @@ protected:
     std::string name;
 
 private:
-    friend class Engine;
     std::shared_ptr<LifeToken> token;
     int64_t instanceId;
 };

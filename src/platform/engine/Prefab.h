@@ -14,7 +14,8 @@ public:
     using Builder = std::function<GameObject*()>;
 
     Prefab() = default;
-    Prefab(std::string name, Builder build) : def(std::make_shared<Def>(Def{std::move(name), std::move(build)})) {}
+    Prefab(std::string name, Builder build)
+        : def(std::make_shared<Def>(Def{std::move(name), std::move(build)})) {}
 
     explicit operator bool() const { return static_cast<bool>(def); }
     const std::string& Name() const {
@@ -24,7 +25,7 @@ public:
     bool operator==(const Prefab& o) const { return def == o.def; }
 
 private:
-    friend class Engine;
+    friend class ObjectStore;
     struct Def {
         std::string name;
         Builder build;

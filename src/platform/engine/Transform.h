@@ -72,7 +72,7 @@ public:
     uint64_t Version() const { return version; }
 
 private:
-    friend class Engine;
+    friend class ObjectStore;
     void MarkDirty();
     void UpdateWorld() const;
 

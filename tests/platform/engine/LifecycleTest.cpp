@@ -108,7 +108,8 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
     auto* r = GameObject::Create("o")->AddComponent<Recorder>();
     engine.Step(0.001f); // Start
     engine.time.timeScale = 2;
-    for (int i = 0; i < 10; ++i) engine.Step(0.01f); // 0.2 s of game time = 10 steps of 0.02
+    for (int i = 0; i < 10; ++i)
+        engine.Step(0.01f); // 0.2 s of game time = 10 steps of 0.02
     EXPECT_EQ(r->fixedUpdates, 10);
     // A long frame is cut to the maximum frame time.
     engine.time.timeScale = 1;
@@ -162,6 +163,34 @@ TEST(Lifecycle, CallbackExceptionIsLoggedAndEndsOnlyThatCallback) {
     StepFrames(engine, 2);
     EXPECT_EQ(r->updates, 2);
     EXPECT_EQ(capture.Count(Log::Channel::Error, "Faulty.Update on 'bad' failed: missing reference"), 2);
+}
+
+TEST(Lifecycle, UpdatesFollowTheOrderOfEnablingThroughDisablesAndReenables) {
+    Lines log;
+    Engine engine;
+    GameObject* o = GameObject::Create("o");
+    Recorder* a = o->AddComponent<Recorder>(&log, "a");
+    Recorder* b = o->AddComponent<Recorder>(&log, "b");
+    Recorder* c = o->AddComponent<Recorder>(&log, "c");
+    auto updates = [&] {
+        log.clear();
+        engine.Step(0.001f);
+        Lines seen;
+        for (auto& line : log)
+            if (line.ends_with(":Update")) seen.push_back(line.substr(0, 1));
+        return seen;
+    };
+    updates();
+    a->SetEnabled(false);
+    EXPECT_EQ(updates(), (Lines{"b", "c"}));
+    c->SetEnabled(false); // after the list closed up behind a
+    EXPECT_EQ(updates(), (Lines{"b"}));
+    a->SetEnabled(true);
+    c->SetEnabled(true);
+    EXPECT_EQ(updates(), (Lines{"b", "a", "c"}));
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    EXPECT_EQ(updates(), (Lines{"a", "c", "b"}));
 }
 
 } // namespace

@@ -98,6 +98,46 @@ TEST(Templates, InstantiateBuildsWiresAndCopies) {
     EXPECT_EQ(capture.Lines(Log::Channel::Error).size(), 2u);
 }
 
+// Destroys its partner when it is destroyed itself.
+struct Pair : Component {
+    PR_COMPONENT(Pair, Component)
+public:
+    Ref<GameObject> partner;
+    void OnDestroy() override {
+        if (partner) gameObject->GetEngine().Destroy(partner.Get());
+    }
+};
+PR_DESCRIBE(Pair) {}
+
+TEST(Destroying, AfterADelayOfGameTime) {
+    Engine engine;
+    Ref<GameObject> o(GameObject::Create("o"));
+    engine.Destroy(o.Get(), 0.5f);
+    engine.time.timeScale = 0;
+    StepFrames(engine, 60, 0.1f); // game time stands still, and so does the countdown
+    EXPECT_EQ(GameObject::Find("o"), o.Get());
+    engine.time.timeScale = 1;
+    StepFrames(engine, 4, 0.1f);
+    EXPECT_TRUE(o);
+    engine.Step(0.1f);
+    EXPECT_FALSE(o);
+    StepFrames(engine, 3, 0.1f); // nothing left to do, nothing goes wrong
+}
+
+TEST(Destroying, WhatARemovalDestroysGoesInTheSameFrame) {
+    Engine engine;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    a->AddComponent<Pair>()->partner = b;
+    b->AddComponent<Pair>()->partner = c;
+    Ref<GameObject> cRef(c);
+    engine.Destroy(a);
+    engine.Step(0.01f);
+    EXPECT_FALSE(cRef);
+    EXPECT_TRUE(engine.Objects().empty());
+}
+
 TEST(Events, ListenersAddedOrRemovedWhileRaisingWaitForTheNextRaise) {
     Event<int> e;
     std::vector<int> seen;
@@ -238,7 +278,8 @@ TEST(RandomNumbers, IntRangeExcludesTheTopFloatRangeIncludesBoth) {
     EXPECT_TRUE(sawLow);
     EXPECT_EQ(r.Range(5, 5), 5);
     RandomSource a(42), b(42);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
 }
 
 } // namespace

@@ -9,8 +9,11 @@ struct SceneFixture : ::testing::Test {
     std::vector<std::string> log;
     Engine engine;
     SceneFixture() {
-        engine.RegisterScene("Start", [this] { GameObject::Create("start-object")->AddComponent<Recorder>(&log, "start"); });
-        engine.RegisterScene("Garage", [this] { GameObject::Create("garage-object")->AddComponent<Recorder>(&log, "garage"); });
+        engine.RegisterScene(
+            "Start", [this] { GameObject::Create("start-object")->AddComponent<Recorder>(&log, "start"); });
+        engine.RegisterScene("Garage", [this] {
+            GameObject::Create("garage-object")->AddComponent<Recorder>(&log, "garage");
+        });
     }
 };
 
@@ -79,6 +82,102 @@ TEST_F(SceneFixture, BackgroundProgressGrowsOverTime) {
     EXPECT_LT(early, 0.9f);
     engine.Step(0.05f);
     EXPECT_GT(op->Progress(), early);
+}
+
+TEST_F(SceneFixture, BackgroundLoadsActivateOneAFrameInTheOrderAsked) {
+    engine.LoadSceneNow("Start");
+    engine.backgroundLoadSeconds = 0; // ready at the first end of frame
+    auto garage = engine.LoadSceneAsync("Garage");
+    auto start = engine.LoadSceneAsync("Start");
+    engine.Step(0.01f);
+    EXPECT_EQ(engine.ActiveScene().name, "Garage");
+    EXPECT_TRUE(garage->IsDone());
+    EXPECT_FALSE(start->IsDone());
+    EXPECT_FLOAT_EQ(start->Progress(), 0.9f);
+    engine.Step(0.01f);
+    EXPECT_EQ(engine.ActiveScene().name, "Start");
+    EXPECT_TRUE(start->IsDone());
+}
+
+TEST_F(SceneFixture, ASingleSceneLoadWinsOverABackgroundLoadInFlight) {
+    // The start screen loads the garage in the background; a script asks for another scene.
+    engine.RegisterScene("Ride", [] { GameObject::Create("ride-object"); });
+    using Ask = std::function<std::shared_ptr<AsyncOperation>(Engine&)>;
+    struct Case {
+        const char* name;
+        Ask ask;
+        const char* wins;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"by name while it loads",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             e.Step(0.1f);
+             e.LoadScene("Ride");
+             return op;
+         },
+         "Ride", true},
+        {"by build index in the frame it would finish",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             e.Step(0.2f);
+             e.LoadScene(2);
+             e.Step(0.1f);
+             return op;
+         },
+         "Ride", true},
+        {"while it waits for activation",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             op->SetAllowSceneActivation(false);
+             StepFrames(e, 30);
+             e.LoadScene("Ride");
+             e.Step(0.01f);
+             op->SetAllowSceneActivation(true);
+             return op;
+         },
+         "Ride", true},
+        {"asked in the same frame, before the background load began",
+         [](Engine& e) {
+             e.LoadScene("Ride");
+             return e.LoadSceneAsync("Garage");
+         },
+         "Ride", true},
+        {"reloading the active scene",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             e.ReloadActiveScene();
+             return op;
+         },
+         "Start", true},
+        {"at once, outside the frame loop",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             e.LoadSceneNow("Ride");
+             return op;
+         },
+         "Ride", true},
+        {"an unknown scene changes nothing",
+         [](Engine& e) {
+             auto op = e.LoadSceneAsync("Garage");
+             e.LoadScene("Nowhere");
+             return op;
+         },
+         "Garage", false},
+    };
+    Log::Capture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.LoadSceneNow("Start");
+        std::shared_ptr<AsyncOperation> op = c.ask(engine);
+        ASSERT_TRUE(op);
+        StepFrames(engine, 60); // long after the background load would have finished
+        EXPECT_EQ(engine.ActiveScene().name, c.wins);
+        EXPECT_TRUE(op->IsDone()); // nobody waits for a dropped load forever
+        EXPECT_EQ(op->IsDropped(), c.dropped);
+        EXPECT_EQ(op->Progress() < 1.f, c.dropped);
+    }
 }
 
 TEST_F(SceneFixture, ChildrenOfSurvivorsSurviveToo) {
