@@ -1,5 +1,6 @@
 #include "content/Autopilot.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"

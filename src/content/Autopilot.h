@@ -2,7 +2,9 @@
 // A simple rider for demos, benchmarks and smoke tests: keeps pedalling, keeps its lane and
 // brakes for nothing. It watches the ride and knows when and why it ended.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "core/StartScreen.h"
 
+#include "platform/engine/Engine.h"
+
 PR_DESCRIBE(StartScreen) {}
 
 void StartScreen::Start() {

@@ -2,7 +2,8 @@
 // Sits in the start scene: as soon as it runs it loads the garage in the background, and the
 // garage replaces the start scene when the load completes.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SceneDirector.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // reward multipliers, clips, templates and the traffic layer. Designers set the values
 // (content/); nothing writes them at run time.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/engine/Prefab.h"
 
 #include <cstdint>

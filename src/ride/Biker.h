@@ -3,7 +3,7 @@
 // handlebar and the pedals by the animator's inverse kinematics; after a crash the same body
 // becomes a physics ragdoll.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 class Animator;
 

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
+#include "platform/engine/Math.h"
 #include "platform/input/RideInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"

@@ -5,7 +5,8 @@
 // HUD, records the ride's score and counts the ride. Also the pause, restart and back-to-garage
 // actions of the ride's buttons.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 #include <memory>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/TemplateSettings.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"

@@ -6,7 +6,8 @@
 // checks that the vehicle is not stuck. It announces spawn, near miss, crash, respawn and death
 // through five class-wide events.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/VehicleRider.h"
 

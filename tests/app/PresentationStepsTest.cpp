@@ -2,6 +2,8 @@
 
 #include "app/Presentation.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "ride/Biker.h"

@@ -6,6 +6,7 @@
 #include "core/PrefKeys.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/racing/RoadPool.h"

@@ -4,6 +4,7 @@
 #include "content/Autopilot.h"
 #include "content/Content.h"
 #include "core/PrefKeys.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleController.h"

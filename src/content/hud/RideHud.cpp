@@ -1,5 +1,6 @@
 #include "content/hud/RideHud.h"
 
+#include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -3,7 +3,8 @@
 // and against-the-traffic streaks, time left, combo, coins, the bomb gauge in bomb mode), the
 // hearts, and the start countdown. Sits on the gameplay canvas next to the DashboardDisplay.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 
 #include "content/hud/RideHud.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/racing/RaceCamera.h"
 #include "platform/racing/RoadPool.h"

@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 

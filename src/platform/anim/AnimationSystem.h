@@ -3,7 +3,8 @@
 // LateUpdate): each enabled animator's triggers and IK pass (see Animator.h), then the tweens
 // that play.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SystemRegistry.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/anim/TwoBoneIk.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <functional>
 #include <string>

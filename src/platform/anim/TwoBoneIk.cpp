@@ -1,5 +1,6 @@
 #include "platform/anim/TwoBoneIk.h"
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Transform.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // lands on the target, bending the middle joint toward a hint point. A target out of reach gets
 // the limb stretched straight toward it; one too close gets it folded as far as it goes.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 class Transform;
 

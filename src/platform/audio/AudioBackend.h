@@ -4,7 +4,7 @@
 // the voices audible and follows the gain, pitch and position it is given each frame.
 
 #include "platform/audio/AudioClip.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/log/Log.h"
 
 AudioSource* AudioSourceFactory::Create(GameObject* owner, const AudioSourceOptions& o) {

@@ -4,6 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 

@@ -10,7 +10,8 @@
 // before any source is created; everything else (tests, headless runs) gets the silent one.
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/SystemRegistry.h"
 
 #include <memory>
 #include <string>

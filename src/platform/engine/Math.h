@@ -1,15 +1,8 @@
 #pragma once
-// Vector and rotation types of the game. x right, y up, z forward (along the road).
+// Helpers for the game's vector and rotation types (MathTypes.h) and its bounding boxes.
 // Euler angles are in degrees and apply z first, then x, then y.
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
-
-using Vector2 = glm::vec2;
-using Vector3 = glm::vec3;
-using Vector4 = glm::vec4;
-using Quaternion = glm::quat;
-using Matrix4 = glm::mat4;
+#include "platform/engine/MathTypes.h"
 
 // An axis-aligned box in world space.
 struct Bounds {

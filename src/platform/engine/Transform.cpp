@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, with cached world placement.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/input/Input.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/log/Log.h"
 

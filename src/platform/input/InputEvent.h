@@ -1,7 +1,7 @@
 #pragma once
 // One change of device state, as the SDL pump or an injection delivers it to Input.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/input/GamepadButton.h"
 #include "platform/input/Key.h"
 #include "platform/input/Touch.h"

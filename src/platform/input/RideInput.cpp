@@ -1,5 +1,6 @@
 #include "platform/input/RideInput.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"

@@ -11,10 +11,11 @@
 // Pause (Escape, P, the gamepad's Start, or the on-screen pause control) works with every type.
 // Values are read from the current input state, so they are fresh whenever they are asked for.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/SystemRegistry.h"
 
 #include <array>
 
+class Engine;
 class Input;
 
 class RideInput : public EngineSystem {

@@ -1,7 +1,7 @@
 #pragma once
 // One finger on the screen, in screen pixels (top-left origin, y down).
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

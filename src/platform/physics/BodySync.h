@@ -3,7 +3,7 @@
 // solid colliders and its centre of mass, its settings (mass, kinematic switch, constraints,
 // gravity), its placement when the game moves it, and the write-back after each step.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/physics/PhysicsEntries.h"
 
 class btDiscreteDynamicsWorld;

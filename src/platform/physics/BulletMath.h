@@ -2,7 +2,7 @@
 // Conversions between the game's math types and Bullet's. Bullet's types are only declared
 // here: callers include Bullet in their own source file.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 class btQuaternion;
 class btTransform;

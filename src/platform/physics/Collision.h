@@ -2,7 +2,7 @@
 // What a component receives when one of its colliders touches another one. The record and its
 // pointers are valid for the duration of the callback only.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // the world as the transforms place it now, and they hit trigger colliders too. Without a
 // running engine they log an error and find nothing.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RaycastHit.h"
 

@@ -3,7 +3,7 @@
 // objects that stand for it and what was last handed to Bullet (to notice changes). Bullet's
 // types are only declared here; the files that touch them include Bullet themselves.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 

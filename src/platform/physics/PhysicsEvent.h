@@ -1,7 +1,7 @@
 #pragma once
 // One trigger or contact event of a step, between colliders a and b (a created first).
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ray casts and overlap tests against the Bullet world, filtered by layer masks per collider.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/physics/RaycastHit.h"
 
 #include <cstdint>

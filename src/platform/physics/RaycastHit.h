@@ -2,7 +2,7 @@
 // One hit of a ray cast. The pointers stay valid until destroyed objects are next removed (the
 // end of the frame); hold a Ref to keep one longer.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 class Collider;
 class GameObject;

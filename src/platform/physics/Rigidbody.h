@@ -8,7 +8,7 @@
 // teleports it there, keeping its velocity.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <optional>
 

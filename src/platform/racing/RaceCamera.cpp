@@ -1,5 +1,7 @@
 #include "platform/racing/RaceCamera.h"
 
+#include "platform/engine/Math.h"
+#include "platform/engine/Time.h"
 #include "platform/vehicle/VehicleController.h"
 
 PR_DESCRIBE(RaceCamera) {}

@@ -2,7 +2,7 @@
 // The racing template's own camera: follows the player's vehicle from behind and above,
 // smoothly, looking a little ahead of it.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 class RaceCamera : public Component {
     PR_COMPONENT(RaceCamera, Component)

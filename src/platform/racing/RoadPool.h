@@ -3,7 +3,7 @@
 // pieces left behind to the front so the highway never ends. The pieces are the pool's
 // children, laid end to end along +z, each `pieceLength` long.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 class RoadPool : public Component {
     PR_COMPONENT(RoadPool, Component)

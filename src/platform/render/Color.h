@@ -2,7 +2,7 @@
 // A colour with straight (not premultiplied) alpha, each channel 0..1. A default colour is
 // clear black (0, 0, 0, 0); Color(r, g, b) is opaque.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 #include <algorithm>
 #include <cstdint>

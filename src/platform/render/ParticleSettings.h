@@ -1,7 +1,7 @@
 #pragma once
 // How a particle effect emits and how its particles move and fade.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/render/Color.h"
 
 struct ParticleSettings {

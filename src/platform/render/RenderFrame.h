@@ -4,7 +4,7 @@
 // billboards, followed by the overlay. The renderer fills it without knowing the backend, so
 // the headless backend counts exactly what the window would draw.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlBackend.h"

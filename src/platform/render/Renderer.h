@@ -12,7 +12,7 @@
 // registers a painter with AddOverlayPainter, which runs in Render right before the overlay
 // is drawn whatever the order of the systems.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/SystemRegistry.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderBackend.h"
@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class Engine;
 
 struct RendererOptions {
     bool windowed = false; // ask for a window; without a display the renderer stays headless

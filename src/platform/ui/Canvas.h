@@ -6,7 +6,7 @@
 // is part of its parent's drawing.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 class Canvas : public Component {
     PR_COMPONENT(Canvas, Component)

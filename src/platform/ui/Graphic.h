@@ -4,7 +4,7 @@
 // and catches the pointer when it is a raycast target.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/render/Overlay.h"
 #include "platform/ui/UiPlacement.h"
 

@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>

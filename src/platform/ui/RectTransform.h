@@ -6,7 +6,7 @@
 // The object's Transform adds its local position, z rotation and scale about the pivot.
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 

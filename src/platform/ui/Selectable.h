@@ -6,7 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/ui/Graphic.h"
 
 struct ColorBlock {

@@ -2,7 +2,7 @@
 // A picture for an image: a texture and the part of it to show (in texture pixels, top-left
 // origin). Sprites are shared: several images may show one.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/render/Texture.h"
 
 #include <memory>

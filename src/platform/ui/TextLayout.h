@@ -3,7 +3,7 @@
 // pixels of the screen (so pictures come from an atlas of the size they are drawn at) and the
 // result is handed back in layout space. Measuring draws nothing.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAnchor.h"
 

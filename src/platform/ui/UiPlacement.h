@@ -2,7 +2,7 @@
 // Where an interface element sits: its rectangle in its own layout space (canvas units, y up,
 // the origin at its pivot) and the map from that space to the canvas and on to screen pixels.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 #include "platform/ui/UiRect.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // A rectangle on the screen in pixels: top-left origin, y down.
 
-#include "platform/engine/Math.h"
+#include "platform/engine/MathTypes.h"
 
 struct UiRect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -4,7 +4,8 @@
 // time left, combo, coins, bomb gauge). Headless runs read the copied values; the interface
 // layer draws them.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/GameObject.h"
 
 struct DashboardReadout {
     float score = 0;

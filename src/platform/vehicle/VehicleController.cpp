@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/RideInput.h"
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"

@@ -5,7 +5,7 @@
 // the steering helper keeps it from sliding sideways. The body never tips over (its pitch and
 // roll are frozen); the rider's lean is drawn, not simulated.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // A lamp of the vehicle: the controller switches it by its kind.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 class VehicleLight : public Component {
     PR_COMPONENT(VehicleLight, Component)

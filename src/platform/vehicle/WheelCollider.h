@@ -2,7 +2,7 @@
 // A wheel of the vehicle-physics package: its radius and suspension travel, and whether it
 // touches the ground this step. The controller feels the ground through its wheels.
 
-#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 class WheelCollider : public Component {
     PR_COMPONENT(WheelCollider, Component)

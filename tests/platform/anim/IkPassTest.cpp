@@ -1,6 +1,7 @@
 #include "RiderRig.h"
 
 #include "platform/anim/AnimationSystem.h"
+#include "platform/engine/Math.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "platform/anim/TwoBoneIk.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "AudioTestKit.h"
 
+#include "platform/engine/Math.h"
 #include "platform/log/Log.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/Math.h"
+
 #include <gtest/gtest.h>
 
 namespace {

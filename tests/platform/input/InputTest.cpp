@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // display needed).
 
 #include "platform/engine/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 #include <SDL.h>
