@@ -28,19 +28,22 @@ void BM_FrameWith3000Components(benchmark::State& state) {
     constexpr int objects = 1000, perObject = 3;
     for (int i = 0; i < objects; ++i) {
         GameObject* o = GameObject::Create("o" + std::to_string(i));
-        for (int c = 0; c < perObject; ++c) o->AddComponent<Spinner>();
+        for (int c = 0; c < perObject; ++c)
+            o->AddComponent<Spinner>();
     }
     engine.Step(1.f / 60); // starts everything
-    for (auto _ : state) engine.Step(1.f / 60);
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * objects * perObject,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        engine.Step(1.f / 60);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects * perObject,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWith3000Components)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     Engine engine;
-    for (auto _ : state) engine.Step(1.f / 60);
+    for (auto _ : state)
+        engine.Step(1.f / 60);
 }
 BENCHMARK(BM_EmptyFrame);
 

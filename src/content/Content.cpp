@@ -1,7 +1,7 @@
 #include "content/Content.h"
 
-#include "content/scenes/Scenes.h"
 #include "content/Assets.h"
+#include "content/scenes/Scenes.h"
 #include "platform/engine/Engine.h"
 
 namespace Content {

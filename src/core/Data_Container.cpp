@@ -13,15 +13,21 @@ PR_DESCRIBE(Data_Container) {
     type.StaticOperation("AchievementAddProgress", &Data_Container::AchievementAddProgress);
 }
 
-int32_t Data_Container::Coins() const { return PreferenceStore::Current().GetInt(PrefKeys::Currency, 0); }
+int32_t Data_Container::Coins() const {
+    return PreferenceStore::Current().GetInt(PrefKeys::Currency, 0);
+}
 
 void Data_Container::SetCoins(int32_t value) {
     PreferenceStore::Current().SetInt(PrefKeys::Currency, value);
     onCoinsUpdate.Invoke();
 }
 
-int32_t Data_Container::Cash() { return PreferenceStore::Current().GetInt(PrefKeys::Cash, 0); }
-void Data_Container::SetCash(int32_t value) { PreferenceStore::Current().SetInt(PrefKeys::Cash, value); }
+int32_t Data_Container::Cash() {
+    return PreferenceStore::Current().GetInt(PrefKeys::Cash, 0);
+}
+void Data_Container::SetCash(int32_t value) {
+    PreferenceStore::Current().SetInt(PrefKeys::Cash, value);
+}
 
 void Data_Container::CoinsAddition(int32_t coins) {
     Data_Container* data = Instance();
@@ -48,8 +54,11 @@ void Data_Container::RewardedAdWatched() {
         break;
     }
     case 999:
-    case 9999: AddCoins(1000); break;
-    default: break; // other ids grant nothing
+    case 9999:
+        AddCoins(1000);
+        break;
+    default:
+        break; // other ids grant nothing
     }
 }
 
@@ -58,16 +67,26 @@ void Data_Container::DailyRewardCallBack(int32_t day, int32_t reward) {
     CoinsAddition(reward);
 }
 
-void Data_Container::TimeRewardCallBack(int32_t index) { Log::Error("Claimed Time Reward With Index : ", index); }
+void Data_Container::TimeRewardCallBack(int32_t index) {
+    Log::Error("Claimed Time Reward With Index : ", index);
+}
 
 void Data_Container::OnAchievementCallBack(int32_t) {}
 void Data_Container::AchievementAddProgress(int32_t, int32_t) {}
 
-void Data_Container::OnCreated() { Singleton::OnCreated(); }
-void Data_Container::OnDestroyed() { Singleton::OnDestroyed(); }
+void Data_Container::OnCreated() {
+    Singleton::OnCreated();
+}
+void Data_Container::OnDestroyed() {
+    Singleton::OnDestroyed();
+}
 
-void Data_Container::Start() { gameObject->GetEngine().DontDestroyOnLoad(gameObject); }
+void Data_Container::Start() {
+    gameObject->GetEngine().DontDestroyOnLoad(gameObject);
+}
 
 PR_DESCRIBE(DontDestroyOnLoadInstance) {}
 
-void DontDestroyOnLoadInstance::Awake() { gameObject->GetEngine().DontDestroyOnLoad(gameObject); }
+void DontDestroyOnLoadInstance::Awake() {
+    gameObject->GetEngine().DontDestroyOnLoad(gameObject);
+}

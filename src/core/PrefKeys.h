@@ -55,16 +55,36 @@ inline constexpr const char* IsConsentSetted = "IsConsentSetted";
 inline constexpr const char* ConsentValue = "ConsentValue";
 
 // Per-vehicle keys: the vehicle's object name followed by the suffix.
-inline std::string Owned(const std::string& vehicle) { return vehicle + "Owned"; }
-inline std::string SpeedLevel(const std::string& vehicle) { return vehicle + "SpeedLevel"; }
-inline std::string HandlingLevel(const std::string& vehicle) { return vehicle + "HandlingLevel"; }
-inline std::string BrakeLevel(const std::string& vehicle) { return vehicle + "BrakeLevel"; }
-inline std::string BodyColor(const std::string& vehicle) { return vehicle + "BodyColor"; }
-inline std::string Siren(const std::string& vehicle) { return vehicle + "Siren"; }
-inline std::string SirenAttached(const std::string& vehicle) { return vehicle + "SirenAttached"; }
-inline std::string NOS(const std::string& vehicle) { return vehicle + "NOS"; }
-inline std::string Turbo(const std::string& vehicle) { return vehicle + "Turbo"; }
-inline std::string SelectedWheel(const std::string& vehicle) { return vehicle + "SelectedWheel"; }
+inline std::string Owned(const std::string& vehicle) {
+    return vehicle + "Owned";
+}
+inline std::string SpeedLevel(const std::string& vehicle) {
+    return vehicle + "SpeedLevel";
+}
+inline std::string HandlingLevel(const std::string& vehicle) {
+    return vehicle + "HandlingLevel";
+}
+inline std::string BrakeLevel(const std::string& vehicle) {
+    return vehicle + "BrakeLevel";
+}
+inline std::string BodyColor(const std::string& vehicle) {
+    return vehicle + "BodyColor";
+}
+inline std::string Siren(const std::string& vehicle) {
+    return vehicle + "Siren";
+}
+inline std::string SirenAttached(const std::string& vehicle) {
+    return vehicle + "SirenAttached";
+}
+inline std::string NOS(const std::string& vehicle) {
+    return vehicle + "NOS";
+}
+inline std::string Turbo(const std::string& vehicle) {
+    return vehicle + "Turbo";
+}
+inline std::string SelectedWheel(const std::string& vehicle) {
+    return vehicle + "SelectedWheel";
+}
 inline std::string OwnedColor(const std::string& vehicle, const std::string& colour) {
     return vehicle + "OwnedColor" + colour;
 }
@@ -73,8 +93,14 @@ inline std::string OwnedWheel(const std::string& vehicle, int wheel) {
 }
 
 // Numbered families.
-inline std::string GetWatchVideo(int slot) { return "GetWatchVideo" + std::to_string(slot); }
-inline std::string IsUnlocked(int achievement) { return "isUnlocked" + std::to_string(achievement); }
-inline std::string IsAchievementClaimed(int achievement) { return "isAchievementClaimed" + std::to_string(achievement); }
+inline std::string GetWatchVideo(int slot) {
+    return "GetWatchVideo" + std::to_string(slot);
+}
+inline std::string IsUnlocked(int achievement) {
+    return "isUnlocked" + std::to_string(achievement);
+}
+inline std::string IsAchievementClaimed(int achievement) {
+    return "isAchievementClaimed" + std::to_string(achievement);
+}
 
 } // namespace PrefKeys

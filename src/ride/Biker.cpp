@@ -4,7 +4,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
-PR_DESCRIBE(Biker) { type.Operation("DisableRagdoll", &Biker::DisableRagdoll); }
+PR_DESCRIBE(Biker) {
+    type.Operation("DisableRagdoll", &Biker::DisableRagdoll);
+}
 
 void Biker::Start() {
     animator = gameObject->GetComponent<Animator>();
@@ -14,10 +16,13 @@ void Biker::Start() {
 void Biker::DisableRagdoll(bool active) {
     for (Rigidbody* body : gameObject->GetComponentsInChildren<Rigidbody>()) {
         body->isKinematic = !active;
-        if (active) body->WakeUp();
-        else body->Sleep();
+        if (active)
+            body->WakeUp();
+        else
+            body->Sleep();
     }
-    for (Collider* collider : gameObject->GetComponentsInChildren<Collider>()) collider->SetEnabled(active);
+    for (Collider* collider : gameObject->GetComponentsInChildren<Collider>())
+        collider->SetEnabled(active);
 }
 
 void Biker::OnAnimatorIK(int) {
@@ -32,8 +37,10 @@ void Biker::OnAnimatorIK(int) {
         GameObject* target;
     };
     // Left hand, left foot, right hand, right foot.
-    for (Goal g : {Goal{AvatarIKGoal::LeftHand, leftHandkIK.Get()}, Goal{AvatarIKGoal::LeftFoot, leftFootIK.Get()},
-                   Goal{AvatarIKGoal::RightHand, rightHandkIK.Get()}, Goal{AvatarIKGoal::RightFoot, rightFootIK.Get()}}) {
+    for (Goal g :
+         {Goal{AvatarIKGoal::LeftHand, leftHandkIK.Get()}, Goal{AvatarIKGoal::LeftFoot, leftFootIK.Get()},
+          Goal{AvatarIKGoal::RightHand, rightHandkIK.Get()},
+          Goal{AvatarIKGoal::RightFoot, rightFootIK.Get()}}) {
         a->SetIKPositionWeight(g.goal, 1);
         a->SetIKRotationWeight(g.goal, 1);
         if (!g.target) continue; // a goal without its object keeps the limb where it is

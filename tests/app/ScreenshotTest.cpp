@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool Have(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 struct Picture {
     int width = 0, height = 0;
@@ -31,13 +33,15 @@ struct Picture {
 };
 
 TEST(Screenshot, TheRideIsDrawnWithItsHeadsUpDisplay) {
-    if (!Have("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb): no window to draw in";
+    if (!Have("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb): no window to draw in";
     fs::path dir = fs::temp_directory_path() / ("pr-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path png = dir / "ride.png";
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " + std::string(PR_BINARY_DIR) +
-                      "/pedal-rush --scene city --frames 240 --autoplay --screenshot " + png.string() + " --data-dir " +
-                      (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
+                      std::string(PR_BINARY_DIR) +
+                      "/pedal-rush --scene city --frames 240 --autoplay --screenshot " + png.string() +
+                      " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << "the windowed run failed; see " << (dir / "out.txt");
     Picture pic;

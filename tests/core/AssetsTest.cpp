@@ -25,8 +25,9 @@ TEST(Assets, LoadedFromTheirResourcePathOnFirstUseAndKept) {
 
 TEST(Assets, MissingAssetFallsBackToDefaultsWithOneError) {
     Engine engine;
-    Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath,
-                                          std::function<std::shared_ptr<TemplateSettings>()>([] { return nullptr; }));
+    Resources::Register<TemplateSettings>(
+        TemplateSettings::ResourcePath,
+        std::function<std::shared_ptr<TemplateSettings>()>([] { return nullptr; }));
     Log::Capture capture;
     TemplateSettings& a = TemplateSettings::Instance();
     TemplateSettings& b = TemplateSettings::Instance();

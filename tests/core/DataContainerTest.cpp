@@ -1,6 +1,6 @@
+#include "core/CoreFixture.h"
 #include "core/Data_Container.h"
 #include "core/PrefKeys.h"
-#include "core/CoreFixture.h"
 #include "platform/log/Log.h"
 
 #include <stdlib.h>
@@ -17,7 +17,9 @@ public:
     int watched = -1;
     void WatchVideoSuccess(int slot) { watched = slot; }
 };
-PR_DESCRIBE(FakeVideoStore) { type.Operation("WatchVideoSuccess", &FakeVideoStore::WatchVideoSuccess); }
+PR_DESCRIBE(FakeVideoStore) {
+    type.Operation("WatchVideoSuccess", &FakeVideoStore::WatchVideoSuccess);
+}
 
 struct DataContainerTest : CoreFixture {
     Data_Container* data = GameObject::Create("Data")->AddComponent<Data_Container>();

@@ -34,16 +34,20 @@ TEST(Dispatcher, EightProducersLoseNothingAndKeepEachOrder) {
     std::vector<std::thread> threads;
     for (int p = 0; p < producers; ++p)
         threads.emplace_back([&, p] {
-            for (int i = 0; i < perProducer; ++i) MainThreadDispatcher::Enqueue([&seen, p, i] { seen[p].push_back(i); });
+            for (int i = 0; i < perProducer; ++i)
+                MainThreadDispatcher::Enqueue([&seen, p, i] { seen[p].push_back(i); });
             finished.fetch_add(1);
         });
     // The main thread keeps running frames while the producers work.
-    while (finished.load() < producers) engine.Step(0.001f);
-    for (auto& t : threads) t.join();
+    while (finished.load() < producers)
+        engine.Step(0.001f);
+    for (auto& t : threads)
+        t.join();
     engine.Step(0.001f);
     for (int p = 0; p < producers; ++p) {
         ASSERT_EQ(seen[p].size(), static_cast<size_t>(perProducer)) << "producer " << p;
-        for (int i = 0; i < perProducer; ++i) ASSERT_EQ(seen[p][i], i) << "producer " << p;
+        for (int i = 0; i < perProducer; ++i)
+            ASSERT_EQ(seen[p][i], i) << "producer " << p;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "core/Data_Container.h"
 #include "core/CoreFixture.h"
+#include "core/Data_Container.h"
 
 namespace {
 

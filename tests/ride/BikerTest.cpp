@@ -1,8 +1,8 @@
+#include "ride/Biker.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "ride/Biker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ struct BikerTest : ::testing::Test {
     BoxCollider* collider = rider->AddComponent<BoxCollider>();
     Biker* biker = nullptr;
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.f / 60);
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.f / 60);
     }
 };
 

@@ -57,7 +57,8 @@ struct RideFixture : ::testing::Test {
         settings->_minimumSpeedForGainScore = 20;
         settings->_minimumSpeedForHighSpeed = 100;
         TemplateSettings::SetInstance(settings);
-        catalogue->cars = {Cars{TestVehicle("First"), 1, 1, 1, true, 0}, Cars{TestVehicle("Second"), 1, 1, 1, false, 10}};
+        catalogue->cars = {Cars{TestVehicle("First"), 1, 1, 1, true, 0},
+                           Cars{TestVehicle("Second"), 1, 1, 1, false, 10}};
         catalogue->bombedVehicleForBombMode = TestVehicle("Bomber");
         VehicleCatalogue::SetInstance(catalogue);
         engine.RegisterScene("Start", [] {});
@@ -88,15 +89,19 @@ struct RideFixture : ::testing::Test {
         Frames(1);
     }
     void Frames(int n, float dt = 1.f / 60) {
-        for (int i = 0; i < n; ++i) engine.Step(dt);
+        for (int i = 0; i < n; ++i)
+            engine.Step(dt);
     }
     // Runs until the countdown is over.
     void RunCountdown() {
-        for (int i = 0; i < 400 && !ride->gameStarted; ++i) Frames(1);
+        for (int i = 0; i < 400 && !ride->gameStarted; ++i)
+            Frames(1);
         ASSERT_TRUE(ride->gameStarted);
     }
     KQ_PlayerHandler* Player() const {
         return ride && ride->player ? ride->player->GetComponent<KQ_PlayerHandler>() : nullptr;
     }
-    VehicleController* Vehicle() const { return ride && ride->player ? ride->player->GetComponent<VehicleController>() : nullptr; }
+    VehicleController* Vehicle() const {
+        return ride && ride->player ? ride->player->GetComponent<VehicleController>() : nullptr;
+    }
 };

@@ -10,9 +10,9 @@
 struct BikeModel {
     std::string name;
     Color frame;
-    float maxSpeed = 120;    // km/h
-    float acceleration = 7;  // m/s²
-    float steerRate = 55;    // degrees per second
+    float maxSpeed = 120;   // km/h
+    float acceleration = 7; // m/s²
+    float steerRate = 55;   // degrees per second
     bool carriesBomb = false;
 };
 

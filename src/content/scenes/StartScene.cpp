@@ -17,8 +17,8 @@ void BuildStart() {
 
 // The garage arrives with the garage work; until then it is an empty room the ride scenes
 // return to.
-void BuildGarage() { GameObject::Create("Garage"); }
-
-
+void BuildGarage() {
+    GameObject::Create("Garage");
+}
 
 } // namespace Scenes

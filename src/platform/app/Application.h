@@ -6,7 +6,7 @@
 #include <string>
 
 namespace Application {
-std::string Identifier();  // the package identifier, e.g. "com.pedalrush.game"
+std::string Identifier(); // the package identifier, e.g. "com.pedalrush.game"
 std::string Version();
 std::string PlatformName(); // "Linux"
 void SetIdentity(const std::string& identifier, const std::string& version);

@@ -29,7 +29,9 @@ RoutineId Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(RoutineId id) {
     if (id) gameObject->GetEngine().StopRoutine(this, id);
 }
-void Component::StopAllRoutines() { gameObject->GetEngine().StopAllRoutines(this); }
+void Component::StopAllRoutines() {
+    gameObject->GetEngine().StopAllRoutines(this);
+}
 
 void Component::Invoke(const std::string& operation, float delay) {
     gameObject->GetEngine().Invoke(this, operation, delay, 0);
@@ -37,8 +39,12 @@ void Component::Invoke(const std::string& operation, float delay) {
 void Component::InvokeRepeating(const std::string& operation, float delay, float rate) {
     gameObject->GetEngine().Invoke(this, operation, delay, rate > 0 ? rate : 0.0001f);
 }
-void Component::CancelInvoke() { gameObject->GetEngine().CancelInvoke(this, nullptr); }
-void Component::CancelInvoke(const std::string& operation) { gameObject->GetEngine().CancelInvoke(this, &operation); }
+void Component::CancelInvoke() {
+    gameObject->GetEngine().CancelInvoke(this, nullptr);
+}
+void Component::CancelInvoke(const std::string& operation) {
+    gameObject->GetEngine().CancelInvoke(this, &operation);
+}
 bool Component::IsInvoking(const std::string& operation) const {
     return gameObject->GetEngine().IsInvoking(this, operation);
 }

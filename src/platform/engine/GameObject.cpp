@@ -3,7 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
-GameObject::GameObject(Engine* e, const std::string& n) : engine(e) { name = n; }
+GameObject::GameObject(Engine* e, const std::string& n) : engine(e) {
+    name = n;
+}
 
 GameObject::~GameObject() {
     // Components go first so that their tokens die while the object still exists.
@@ -42,7 +44,8 @@ void GameObject::OnParentChanged() {
         GameObject* g = stack.back();
         stack.pop_back();
         g->sceneId = root->sceneId;
-        for (Transform* t : g->transform.Children()) stack.push_back(t->gameObject);
+        for (Transform* t : g->transform.Children())
+            stack.push_back(t->gameObject);
     }
     engine->RefreshActive(this);
 }
@@ -86,14 +89,17 @@ void GameObject::BroadcastMessage(const std::string& operation, const Value& arg
         if (!g->activeInHierarchy && g != this) continue;
         targets.push_back(g);
         auto& kids = g->transform.Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back((*it)->gameObject);
     }
     for (auto& t : targets)
         if (t) delivered += t->DeliverMessage(operation, argument);
     if (delivered == 0 && requireReceiver) Log::Error("BroadcastMessage ", operation, " has no receiver!");
 }
 
-GameObject* GameObject::Find(const std::string& nameOrPath) { return Engine::Current().FindObject(nameOrPath); }
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    return Engine::Current().FindObject(nameOrPath);
+}
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     for (auto& o : Engine::Current().Objects())

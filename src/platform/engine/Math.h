@@ -21,7 +21,9 @@ namespace Math {
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 
-inline Quaternion Identity() { return Quaternion(1.f, 0.f, 0.f, 0.f); }
+inline Quaternion Identity() {
+    return Quaternion(1.f, 0.f, 0.f, 0.f);
+}
 Quaternion Euler(const Vector3& degrees);
 Quaternion Euler(float x, float y, float z);
 Quaternion AngleAxis(float degrees, const Vector3& axis);

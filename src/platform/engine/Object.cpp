@@ -4,4 +4,6 @@ static int64_t nextInstanceId = 1;
 
 Object::Object() : token(std::make_shared<LifeToken>()), instanceId(nextInstanceId++) {}
 
-Object::~Object() { token->alive = false; }
+Object::~Object() {
+    token->alive = false;
+}

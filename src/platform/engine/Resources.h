@@ -19,7 +19,8 @@ std::shared_ptr<void> LoadRaw(const std::string& path, std::type_index type);
 void UnloadAll();
 
 template <typename T> void Register(const std::string& path, std::function<std::shared_ptr<T>()> make) {
-    RegisterFactory(path, std::type_index(typeid(T)), [make] { return std::static_pointer_cast<void>(make()); });
+    RegisterFactory(path, std::type_index(typeid(T)),
+                    [make] { return std::static_pointer_cast<void>(make()); });
 }
 
 // The asset at `path`, or none (logged) when nothing of that type is registered there.

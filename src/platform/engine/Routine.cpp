@@ -44,7 +44,9 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> parent) {
     stack->frames.push_back(Release());
 }
 
-WaitAwaiter NextFrame() { return {WaitCondition{WaitKind::NextFrame, 0, {}}}; }
+WaitAwaiter NextFrame() {
+    return {WaitCondition{WaitKind::NextFrame, 0, {}}};
+}
 
 WaitAwaiter WaitForSeconds(float seconds) {
     return {WaitCondition{WaitKind::ScaledSeconds, Engine::Current().time.time + seconds, {}}};
@@ -54,8 +56,12 @@ WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitCondition{WaitKind::RealSeconds, Engine::Current().time.realtimeSinceStartup + seconds, {}}};
 }
 
-WaitAwaiter WaitForEndOfFrame() { return {WaitCondition{WaitKind::EndOfFrame, 0, {}}}; }
-WaitAwaiter WaitForFixedUpdate() { return {WaitCondition{WaitKind::FixedStep, 0, {}}}; }
+WaitAwaiter WaitForEndOfFrame() {
+    return {WaitCondition{WaitKind::EndOfFrame, 0, {}}};
+}
+WaitAwaiter WaitForFixedUpdate() {
+    return {WaitCondition{WaitKind::FixedStep, 0, {}}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitCondition{WaitKind::Until, 0, std::move(condition)}};
 }

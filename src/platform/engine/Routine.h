@@ -16,19 +16,30 @@
 #include <cstdint>
 #include <functional>
 
-enum class WaitKind : uint8_t { None, NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, FixedStep, Until, Child };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    ScaledSeconds,
+    RealSeconds,
+    EndOfFrame,
+    FixedStep,
+    Until,
+    Child
+};
 
 struct WaitCondition {
     WaitKind kind = WaitKind::None;
-    double until = 0;                 // wake time for the two kinds of seconds
-    std::function<bool()> predicate;  // for Until
+    double until = 0;                // wake time for the two kinds of seconds
+    std::function<bool()> predicate; // for Until
 };
 
 class Routine {
 public:
     struct promise_type {
         WaitCondition wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -67,11 +78,11 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-WaitAwaiter NextFrame();                       // the next frame's routine pass
-WaitAwaiter WaitForSeconds(float seconds);     // scaled game time; never while the time scale is 0
+WaitAwaiter NextFrame();                   // the next frame's routine pass
+WaitAwaiter WaitForSeconds(float seconds); // scaled game time; never while the time scale is 0
 WaitAwaiter WaitForSecondsRealtime(float seconds);
-WaitAwaiter WaitForEndOfFrame();               // after this frame is rendered
-WaitAwaiter WaitForFixedUpdate();              // after the next physics step
+WaitAwaiter WaitForEndOfFrame();  // after this frame is rendered
+WaitAwaiter WaitForFixedUpdate(); // after the next physics step
 WaitAwaiter WaitUntil(std::function<bool()> condition);
 
 // Identifies a started routine, for StopRoutine.

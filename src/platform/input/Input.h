@@ -12,9 +12,9 @@
 // Make it before the systems that read it (UiSystem makes one when there is none), so that it
 // gathers first in every frame: Input(Devices::None) for deterministic headless runs.
 
-#include "platform/engine/SystemRegistry.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/SystemRegistry.h"
 #include "platform/input/GamepadButton.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/Key.h"

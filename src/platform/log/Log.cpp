@@ -36,7 +36,9 @@ Store& Instance() {
     return *store;
 }
 
-int Index(Channel channel) { return channel == Channel::Plain ? 0 : 1; }
+int Index(Channel channel) {
+    return channel == Channel::Plain ? 0 : 1;
+}
 
 } // namespace
 
@@ -47,13 +49,17 @@ void Write(Channel channel, std::string_view text) {
     // The history is bounded so that a long ride does not grow memory without end.
     if (s.history[i].size() >= 100000) s.history[i].erase(s.history[i].begin(), s.history[i].begin() + 50000);
     s.history[i].emplace_back(text);
-    for (auto& [id, lines] : s.captures) lines[i].emplace_back(text);
+    for (auto& [id, lines] : s.captures)
+        lines[i].emplace_back(text);
     if (s.consoleEnabled) {
-        if (channel == Channel::Plain) s.plain->info("{}", text);
-        else s.error->error("{}", text);
+        if (channel == Channel::Plain)
+            s.plain->info("{}", text);
+        else
+            s.error->error("{}", text);
     }
     if (s.file) {
-        spdlog::details::log_msg msg("file", channel == Channel::Plain ? spdlog::level::info : spdlog::level::err,
+        spdlog::details::log_msg msg("file",
+                                     channel == Channel::Plain ? spdlog::level::info : spdlog::level::err,
                                      spdlog::string_view_t(text.data(), text.size()));
         s.file->log(msg);
         s.file->flush();
@@ -119,7 +125,9 @@ std::vector<std::string> Capture::Lines(Channel channel) const {
     return s.captures[id][Index(channel)];
 }
 
-bool Capture::Contains(Channel channel, std::string_view text) const { return Count(channel, text) > 0; }
+bool Capture::Contains(Channel channel, std::string_view text) const {
+    return Count(channel, text) > 0;
+}
 
 int Capture::Count(Channel channel, std::string_view text) const {
     int n = 0;
@@ -130,11 +138,16 @@ int Capture::Count(Channel channel, std::string_view text) const {
 
 static std::string Join(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) out += l + "\n";
+    for (const auto& l : lines)
+        out += l + "\n";
     return out;
 }
 
-std::string Capture::PlainText() const { return Join(Lines(Channel::Plain)); }
-std::string Capture::ErrorText() const { return Join(Lines(Channel::Error)); }
+std::string Capture::PlainText() const {
+    return Join(Lines(Channel::Plain));
+}
+std::string Capture::ErrorText() const {
+    return Join(Lines(Channel::Error));
+}
 
 } // namespace Log

@@ -20,8 +20,12 @@ template <typename... Args> std::string Concat(const Args&... args) {
     return out.str();
 }
 
-template <typename... Args> void Plain(const Args&... args) { Write(Channel::Plain, Concat(args...)); }
-template <typename... Args> void Error(const Args&... args) { Write(Channel::Error, Concat(args...)); }
+template <typename... Args> void Plain(const Args&... args) {
+    Write(Channel::Plain, Concat(args...));
+}
+template <typename... Args> void Error(const Args&... args) {
+    Write(Channel::Error, Concat(args...));
+}
 
 // Silences the console copy (the history keeps everything). Used by tests and by headless
 // runs that print machine-readable output.

@@ -13,8 +13,8 @@
 // the world while touching something ends its pairs at once with exit events (sent after the
 // event pass when it happens during one).
 
-#include "platform/engine/SystemRegistry.h"
 #include "platform/engine/MathTypes.h"
+#include "platform/engine/SystemRegistry.h"
 #include "platform/physics/RaycastHit.h"
 
 #include <memory>

@@ -10,7 +10,7 @@ public:
     float distance = 4.6f;
     float height = 2.0f;
     float lookAhead = 5;
-    float smoothing = 6; // per second
+    float smoothing = 6;    // per second
     Ref<GameObject> target; // none: the player's vehicle
 
     void LateUpdate() override;

@@ -33,7 +33,7 @@ private:
     std::string name;
     bool builtin;
     FontMetrics unitMetrics;
-    std::unordered_map<uint32_t, float> unitAdvances; // at one pixel per em
+    std::unordered_map<uint32_t, float> unitAdvances;        // at one pixel per em
     mutable std::unordered_map<uint64_t, float> unitKerning; // pairs, at one pixel per em
     std::map<int, std::unique_ptr<GlyphAtlas>> atlases;
 };

@@ -81,8 +81,9 @@ void Text::Populate(OverlayList& list, const UiPlacement& placement) {
     TextLayout::Settings settings = SettingsFor(placement, shownFontSize);
     Font& font = GetFont();
     const auto& atlas = font.AtlasFor(settings.pixelSize).GetTexture();
-    bool same = builtFor.valid && builtFor.text == text && builtFor.font == &font && builtFor.atlas == atlas.get() &&
-                builtFor.atlasVersion == atlas->Version() && builtFor.settings == settings;
+    bool same = builtFor.valid && builtFor.text == text && builtFor.font == &font &&
+                builtFor.atlas == atlas.get() && builtFor.atlasVersion == atlas->Version() &&
+                builtFor.settings == settings;
     if (!same) {
         layout.Build(text, font, settings);
         const auto& after = font.AtlasFor(settings.pixelSize).GetTexture(); // building may add glyphs

@@ -13,9 +13,9 @@
 // 3D scene. Asking for Overlay() builds it first if this frame's is not built yet, so the order
 // of the systems' Render calls does not matter.
 
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemRegistry.h"
-#include "platform/engine/Event.h"
 #include "platform/render/Overlay.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiPlacement.h"

@@ -31,20 +31,20 @@ public:
     bool engineRunning = false;
     bool lowBeamHeadLightsOn = false;
     bool highBeamHeadLightsOn = false;
-    bool nitro = false;       // the nitro boost is on
-    bool useNitro = false;    // nitro fitted (garage extra)
-    bool useTurbo = false;    // turbo fitted (garage extra)
-    bool isSleeping = false;  // set while the vehicle is parked in the garage
+    bool nitro = false;      // the nitro boost is on
+    bool useNitro = false;   // nitro fitted (garage extra)
+    bool useTurbo = false;   // turbo fitted (garage extra)
+    bool isSleeping = false; // set while the vehicle is parked in the garage
 
     // Handling.
-    float maxspeed = 120;           // km/h; also the top speed the garage upgrades
-    float acceleration = 7;         // m/s² at rest, fading toward the maximum speed
-    float brakeDeceleration = 14;   // m/s² at full brake
-    float rollingResistance = 0.02f; // share of the speed lost per second without throttle
-    float steerRate = 55;           // degrees per second at low speed
-    float steerHelperStrength = 0.6f;  // 0..1: how firmly sideways sliding is stopped
-    float brakeHelperStrength = 0.5f;  // 0..1: extra braking force
-    float leanAngle = 18;           // degrees the body leans into a full turn
+    float maxspeed = 120;             // km/h; also the top speed the garage upgrades
+    float acceleration = 7;           // m/s² at rest, fading toward the maximum speed
+    float brakeDeceleration = 14;     // m/s² at full brake
+    float rollingResistance = 0.02f;  // share of the speed lost per second without throttle
+    float steerRate = 55;             // degrees per second at low speed
+    float steerHelperStrength = 0.6f; // 0..1: how firmly sideways sliding is stopped
+    float brakeHelperStrength = 0.5f; // 0..1: extra braking force
+    float leanAngle = 18;             // degrees the body leans into a full turn
 
     // Parts, set by the vehicle's template.
     Ref<GameObject> COM; // centre-of-mass point

@@ -1,5 +1,5 @@
-#include "platform/engine/Recorder.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Recorder.h"
 #include "platform/log/Log.h"
 
 #include <gtest/gtest.h>

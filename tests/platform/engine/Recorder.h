@@ -9,7 +9,8 @@
 class Recorder : public Component {
     PR_COMPONENT(Recorder, Component)
 public:
-    explicit Recorder(std::vector<std::string>* log = nullptr, std::string label = "") : log(log), label(std::move(label)) {}
+    explicit Recorder(std::vector<std::string>* log = nullptr, std::string label = "")
+        : log(log), label(std::move(label)) {}
     std::vector<std::string>* log;
     std::string label;
     int updates = 0;
@@ -43,8 +44,8 @@ public:
     void SetValue(int v) { lastValue = v; }
 };
 
-
 // Steps the engine with a fixed frame time.
 inline void StepFrames(Engine& engine, int frames, float dt = 1.f / 60) {
-    for (int i = 0; i < frames; ++i) engine.Step(dt);
+    for (int i = 0; i < frames; ++i)
+        engine.Step(dt);
 }

@@ -69,7 +69,9 @@ public:
     void LateUpdate() override { Note("late"); }
 };
 
-PR_DESCRIBE(Runner) { type.Operation("Tick", &Runner::Tick); }
+PR_DESCRIBE(Runner) {
+    type.Operation("Tick", &Runner::Tick);
+}
 
 struct RoutineFixture : ::testing::Test {
     Engine engine;
@@ -116,7 +118,8 @@ TEST_F(RoutineFixture, WaitUntilChecksOncePerFrame) {
 TEST_F(RoutineFixture, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
     runner->StartRoutine(runner->Outer());
     Frames(2);
-    EXPECT_EQ(runner->log, (Lines{"outer-start@0", "inner-start@0", "inner-end@1", "outer-end@1", "late@1", "late@2"}));
+    EXPECT_EQ(runner->log,
+              (Lines{"outer-start@0", "inner-start@0", "inner-end@1", "outer-end@1", "late@1", "late@2"}));
 }
 
 TEST_F(RoutineFixture, StopOneStopAllAndStopFromInside) {

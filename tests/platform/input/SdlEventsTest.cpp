@@ -1,8 +1,8 @@
 // The SDL side of Input, fed with events pushed into SDL's queue (dummy video driver: no
 // display needed).
 
-#include "platform/engine/Screen.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 
 #include <SDL.h>
