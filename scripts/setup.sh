@@ -10,7 +10,7 @@ packages=(
     libtomlplusplus-dev libcli11-dev libspdlog-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth glslang-tools
-    clang libclang-rt-dev
+    clang libclang-rt-dev clang-format
 )
 
 missing=()
