@@ -15,11 +15,10 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 
-bad=()
-for f in "${files[@]}"; do
-    [ -f "$f" ] || continue
-    clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# One clang-format a file, as many at once as there are processors.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+    xargs -0 -r -n 8 -P "$(nproc)" sh -c 'for f; do [ -f "$f" ] && { clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; }; done' sh |
+    sort)
 if [ ${#bad[@]} -gt 0 ]; then
     echo "format: ${#bad[@]} file(s) differ from .clang-format (run scripts/check_format.sh --fix):"
     printf '  %s\n' "${bad[@]}"
