@@ -49,9 +49,9 @@ KQ_GameOverPanel* BuildResultsScreen(GameObject* canvas, GameObject* ride) {
     panel->totalScore = Label(card, "TotalScore", "0", {0.5f, 1}, {500, 70}, {0, -130}, 60,
                               TextAnchor::MiddleCenter, Gold, true);
     GameObject* best = Element(card, "Best", {0.5f, 1}, {400, 30}, {0, -182});
-    Label(&best->transform, "Caption", "BEST", {0.5f, 0.5f}, {100, 30}, {-46, 0}, 20,
+    Label(&best->transform, "Caption", "BEST", {0.5f, 0.5f}, {100, 30}, {-50, 0}, 20,
           TextAnchor::MiddleRight);
-    panel->highScoreText = Label(&best->transform, "HighScore", "0", {0.5f, 0.5f}, {200, 30}, {100, 0}, 22,
+    panel->highScoreText = Label(&best->transform, "HighScore", "0", {0.5f, 0.5f}, {200, 30}, {110, 0}, 22,
                                  TextAnchor::MiddleLeft, White, true);
 
     Label(card, "CoinsCaption", "COINS", {0.5f, 0.5f}, {150, 30}, {230, 112}, 18, TextAnchor::MiddleRight);
