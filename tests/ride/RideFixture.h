@@ -18,12 +18,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 struct RideOptions {
     int mode = 0;
     int carIndex = 0;
     bool dashboard = true;
     bool roadPool = true;
     KQ_GamePlayHandler::DayOrNight light = KQ_GamePlayHandler::DayOrNight::Day;
+    // Adds more to the scene after the gameplay handler (screens, a sound manager...).
+    std::function<void(GameObject* ride)> extras;
 };
 
 inline Prefab TestVehicle(const std::string& name) {
@@ -79,6 +83,7 @@ struct RideFixture : ::testing::Test {
         ride = GameObject::Create("Ride")->AddComponent<KQ_GamePlayHandler>();
         ride->spawnLocation = spawn;
         ride->dayOrNight = options.light;
+        if (options.extras) options.extras(ride->gameObject);
     }
 
     // Loads the ride with the given saved choices and runs its first frame.

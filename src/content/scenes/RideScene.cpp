@@ -3,8 +3,12 @@
 
 #include "content/scenes/Scenes.h"
 
+#include "content/hud/PauseMenu.h"
+#include "content/hud/ResultsScreen.h"
 #include "content/hud/RideHud.h"
+#include "content/prefabs/SoundManagerObject.h"
 
+#include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/racing/RaceCamera.h"
@@ -152,6 +156,9 @@ void BuildRide(const Environment& env) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->farClipPlane = 600;
     cameraObject->AddComponent<RaceCamera>();
+    // The ears ride with the camera, on an object of their own that the pause menu's sound
+    // switch turns off and on.
+    GameObject::Create("AudioListener", &cameraObject->transform)->AddComponent<AudioListener>();
 
     GameObject* pool = GameObject::Create("RoadPool");
     auto* roads = pool->AddComponent<RoadPool>();
@@ -168,9 +175,10 @@ void BuildRide(const Environment& env) {
     auto* canvas = hud->AddComponent<Canvas>();
     GameObject::Create("Dashboard", &hud->transform)->AddComponent<DashboardDisplay>();
     hud->AddComponent<RideHud>();
+    // The results canvas stays on; its panel shows its body when the ride ends.
     GameObject* results = GameObject::Create("GameoverCanvas");
     auto* resultsCanvas = results->AddComponent<Canvas>();
-    resultsCanvas->SetEnabled(false);
+    resultsCanvas->sortingOrder = 10;
 
     GameObject* handlerObject = GameObject::Create("KQ_GamePlayHandler");
     auto* handler = handlerObject->AddComponent<KQ_GamePlayHandler>();
@@ -178,6 +186,11 @@ void BuildRide(const Environment& env) {
     handler->spawnLocation = spawn;
     handler->gameplayCanvas = canvas;
     handler->gameoverCanvas = resultsCanvas;
+
+    Hud::BuildResultsScreen(results, handlerObject);
+    Hud::BuildPauseMenu(hud);
+    // The run's sound manager, unless an earlier scene brought it.
+    Prefabs::SoundManagerObject();
 }
 
 const Environment& Island() {

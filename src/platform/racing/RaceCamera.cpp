@@ -4,7 +4,16 @@
 #include "platform/engine/Time.h"
 #include "platform/vehicle/VehicleController.h"
 
-PR_DESCRIBE(RaceCamera) {}
+PR_DESCRIBE(RaceCamera) {
+    type.Operation("NextView", &RaceCamera::NextView);
+}
+
+void RaceCamera::NextView() {
+    if (views.empty()) return;
+    view = (view + 1) % static_cast<int>(views.size());
+    distance = views[static_cast<size_t>(view)].distance;
+    height = views[static_cast<size_t>(view)].height;
+}
 
 void RaceCamera::LateUpdate() {
     GameObject* followed = target.Get();
