@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         } else {
             engine.LoadSceneNow(scene);
             Ref<Autopilot> autopilot = Autopilot::Start(engine);
-            FrameStats stats;
+            FrameStats stats(true);
             constexpr float dt = 1.f / 60;
             constexpr long warmUpFrames =
                 2 * 60 * 60; // two minutes: past the countdown, the world streamed in

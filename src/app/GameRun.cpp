@@ -74,7 +74,7 @@ int RunGame(const RunOptions& options) {
     if (options.autoplay) autopilot = Autopilot::Start(engine);
     float dt = static_cast<float>(options.dt);
     int exitCode = 0;
-    FrameStats stats;
+    FrameStats stats(options.frameStats);
     // Why the run ends, or empty while it goes on.
     auto stopReason = [&]() -> std::string {
         if (runner) {
