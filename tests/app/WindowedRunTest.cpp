@@ -1,5 +1,5 @@
 // The game in a real window under Xvfb, started the way a developer starts the debug build: it
-// ends cleanly with leak detection on.
+// ends cleanly with leak detection on, and a missing sound card costs one line of log.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +69,33 @@ TEST_F(WindowedRun, EndsCleanlyWithLeakDetectionOn) {
     Run("", "--scene island --frames 600");
     EXPECT_EQ(exitStatus, 0) << Errors();
     EXPECT_EQ(LinesContaining("LeakSanitizer"), 0) << Errors();
+}
+
+TEST_F(WindowedRun, WithoutASoundCardTheLogSaysSoInOneLine) {
+    // OpenAL through ALSA, with an ALSA set-up that has no device at all: no sound on any machine.
+    std::string noSound =
+        "ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH=" + (dir / "no-such-asound.conf").string() + " ";
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string args;
+        bool alsaLines;   // ALSA's own complaints
+        bool openAlLines; // OpenAL Soft's own
+    };
+    for (const Case& c : {Case{"by default", "", "", false, false},
+                          Case{"verbose logs let the libraries speak", "", "--verbose", true, true},
+                          Case{"a log level set for OpenAL stays", "ALSOFT_LOGLEVEL=1 ", "", false, true}}) {
+        Run(noSound + c.environment, "--scene island --frames 30 " + c.args);
+        ASSERT_EQ(exitStatus, 0) << c.what << "\n" << Errors();
+        EXPECT_EQ(LinesContaining("the game runs without sound"), 1) << c.what << "\n" << Errors();
+        int alsa = LinesStartingWith("ALSA lib "), openAl = LinesStartingWith("AL lib: ");
+        EXPECT_EQ(alsa > 0, c.alsaLines) << c.what << "\n" << Errors();
+        EXPECT_EQ(openAl > 0, c.openAlLines) << c.what << "\n" << Errors();
+        // Everything else on standard error is the game's own log: "[hh:mm:ss.mmm] ...".
+        EXPECT_EQ(LinesStartingWith("[") + alsa + openAl, static_cast<int>(errorLines.size()))
+            << c.what << "\n"
+            << Errors();
+    }
 }
 
 } // namespace
