@@ -31,6 +31,10 @@ function(pr_test name)
     target_compile_definitions(${name} PRIVATE PR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PR_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # No sound card here: OpenAL's null driver keeps sound tests silent and working.
     set(properties ENVIRONMENT "ALSOFT_DRIVERS=null")
+    # Leak detection skips the libraries' own leaks listed in tests/lsan.supp, in the tests and
+    # in the runs of the game they start.
+    list(APPEND properties ENVIRONMENT_MODIFICATION
+         "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()

@@ -12,6 +12,10 @@ for b in build/bench/bench/pr_bench_*; do
     "$b" --benchmark_min_time=0.2 "$@"
 done
 
+# Memory over an hour of the city ride, headless: after the warm-up, every ten minutes, at the end.
+echo "== pr_soak"
+build/bench/bench/pr_soak 2>/dev/null
+
 # What a bare window holds, and what it holds once the game's shaders have drawn anything: the
 # floor under the ride's memory on this driver.
 echo "== pr_gl_floor"

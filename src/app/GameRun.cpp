@@ -1,5 +1,6 @@
 #include "app/GameRun.h"
 
+#include "app/FrameStats.h"
 #include "app/Presentation.h"
 #include "content/Autopilot.h"
 #include "content/Content.h"
@@ -9,68 +10,15 @@
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0; // the signal that asked the game to stop
 
-// Frame rate, time to the first frame and resident memory, for the benchmarks.
-struct FrameStats {
-    std::vector<float> frameSeconds;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    double firstFrameAt = -1; // seconds since the process started
-
-    void FrameDone() {
-        auto now = std::chrono::steady_clock::now();
-        if (firstFrameAt < 0)
-            firstFrameAt = SecondsSinceStart();
-        else
-            frameSeconds.push_back(std::chrono::duration<float>(now - last).count());
-        last = now;
-    }
-    static double SecondsSinceStart() {
-        // The process's start time from /proc, so that loading the program counts too.
-        std::ifstream stat("/proc/self/stat");
-        std::string all((std::istreambuf_iterator<char>(stat)), {});
-        size_t close = all.rfind(')');
-        std::istringstream rest(close == std::string::npos ? "" : all.substr(close + 2));
-        std::string field;
-        for (int i = 0; i < 19 && rest >> field; ++i) {
-        }
-        unsigned long long startTicks = 0;
-        rest >> startTicks;
-        std::ifstream up("/proc/uptime");
-        double uptime = 0;
-        up >> uptime;
-        return uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK));
-    }
-    static long ResidentKiB() {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-        return -1;
-    }
-    std::string Json(bool windowed) const {
-        std::vector<float> sorted = frameSeconds;
-        std::sort(sorted.begin(), sorted.end());
-        double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
-        std::ostringstream out;
-        out << "{\"windowed\":" << (windowed ? "true" : "false") << ",\"frames\":" << frameSeconds.size() + 1
-            << ",\"median_fps\":" << (median > 0 ? 1.0 / median : 0) << ",\"first_frame_s\":" << firstFrameAt
-            << ",\"rss_mib\":" << ResidentKiB() / 1024.0 << "}";
-        return out.str();
-    }
-};
 void OnSignal(int signal) {
     interrupted = signal;
     std::signal(signal, SIG_DFL); // a second one ends a shutdown that hangs
@@ -167,7 +115,7 @@ int RunGame(const RunOptions& options) {
     if (options.autoplay) autopilot = Autopilot::Start(engine);
     float dt = static_cast<float>(options.dt);
     int exitCode = ExitCode::Fine;
-    FrameStats stats;
+    FrameStats stats(options.frameStats);
     // Why the run ends, or empty while it goes on.
     auto stopReason = [&]() -> std::string {
         if (interrupted) {

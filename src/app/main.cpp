@@ -3,6 +3,7 @@
 // ends the run.
 
 #include "app/GameRun.h"
+#include "platform/log/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     cli.add_flag(
         "--autoplay", options.autoplay,
         "ride with a simple autopilot until the ride ends or --seconds runs out, then print one JSON line");
+    cli.add_flag_callback(
+        "--verbose", [] { Log::SetVerbose(true); },
+        "also show the sound library's own messages (kept quiet otherwise)");
     cli.footer(ScriptUsage() + "\n" + ExitCodeUsage());
     try {
         cli.parse(argc, argv);

@@ -38,8 +38,7 @@ TEST(Screenshot, TheRideIsDrawnWithItsHeadsUpDisplay) {
     fs::path dir = fs::temp_directory_path() / ("pr-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::path png = dir / "ride.png";
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' " +
-                      std::string(PR_BINARY_DIR) +
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " PR_LAUNCH + std::string(PR_BINARY_DIR) +
                       "/pedal-rush --scene city --frames 240 --autoplay --screenshot " + png.string() +
                       " --data-dir " + (dir / "data").string() + " > " + (dir / "out.txt").string() + " 2>&1";
     int rc = std::system(cmd.c_str());

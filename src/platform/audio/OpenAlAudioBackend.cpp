@@ -4,11 +4,30 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace {
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card OpenAL Soft and ALSA write a dozen lines of their own to standard error;
+// the game says what matters in one. Verbose logs let them through. OpenAL reads its log level
+// once, at its first call, and a level the player set in the environment stays.
+void QuietTheSoundLibraries() {
+    static bool done = false;
+    if (done || Log::Verbose()) return;
+    done = true;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+}
+
+} // namespace
 
 struct OpenAlAudioBackend::Impl {
     ALCdevice* device = nullptr;
@@ -97,6 +116,7 @@ struct OpenAlAudioBackend::Impl {
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(const std::string& deviceName,
                                                              std::string& why) {
+    QuietTheSoundLibraries();
     ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device) {
         why = deviceName.empty() ? "no sound device could be opened"

@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -39,6 +40,8 @@ Store& Instance() {
 int Index(Channel channel) {
     return channel == Channel::Plain ? 0 : 1;
 }
+
+std::atomic<bool> verbose{false};
 
 } // namespace
 
@@ -82,6 +85,14 @@ void SetFile(const std::string& path) {
     } catch (const std::exception& e) {
         s.error->error("cannot open the log file {}: {}", path, e.what());
     }
+}
+
+void SetVerbose(bool on) {
+    verbose = on;
+}
+
+bool Verbose() {
+    return verbose;
 }
 
 std::vector<std::string> History(Channel channel) {

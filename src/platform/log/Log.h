@@ -32,6 +32,10 @@ template <typename... Args> void Error(const Args&... args) {
 void SetConsoleEnabled(bool enabled);
 // Also writes both logs to this file (appending); an empty path stops it.
 void SetFile(const std::string& path);
+// The player asked for verbose logs (--verbose): the libraries under the game (sound, ...) may
+// then write their own diagnostics too; otherwise they are kept quiet.
+void SetVerbose(bool verbose);
+bool Verbose();
 
 // Everything logged since the process started or since the last ClearHistory, one entry per line.
 std::vector<std::string> History(Channel channel);
