@@ -248,9 +248,9 @@ TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
 TEST_F(CommandLine, AutoplayRidesTheCityAndSummarisesTheRideInOneJsonLine) {
     Outcome o = RunGame("--headless --scene city --autoplay --seconds 20 " + Data());
     ASSERT_EQ(o.exitCode, 0) << o.output;
-    for (const char* key :
-         {"\"environment\":\"city\"", "\"mode\":\"one-way\"",
-          "\"score\":", "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":", "\"ended\":\"seconds\""})
+    for (const char* key : {"\"environment\":\"city\"", "\"mode\":\"one-way\"", "\"score\":",
+                            "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":", "\"ended\":\"seconds\"",
+                            "\"near_misses\":", "\"coins\":", "\"crashes\":", "\"lives_left\":"})
         EXPECT_NE(o.output.find(key), std::string::npos) << key << "\n" << o.output;
 }
 
