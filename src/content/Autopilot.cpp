@@ -1,6 +1,8 @@
 #include "content/Autopilot.h"
 
+#include "core/PrefKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
@@ -20,10 +22,24 @@ Autopilot* Autopilot::Start(Engine& engine) {
 
 void Autopilot::OnEnable() {
     playerDied = KQ_PlayerHandler::OnPlayerDied.Connect([this](KQ_PlayerHandler* h) { RideEnded(h); });
+    playerCrashed = KQ_PlayerHandler::OnPlayerCrashed.Connect([this](KQ_PlayerHandler*) { ++crashes; });
 }
 
 void Autopilot::OnDisable() {
     playerDied.Disconnect();
+    playerCrashed.Disconnect();
+}
+
+namespace {
+int32_t SavedCoins() {
+    return PreferenceStore::Current().GetInt(PrefKeys::Currency, 0);
+}
+} // namespace
+
+int64_t Autopilot::CoinsCollected() const {
+    if (startedAt < 0) return 0;
+    int32_t end = endReason.empty() ? SavedCoins() : coinsAtEnd;
+    return static_cast<int64_t>(end) - coinsAtStart;
 }
 
 void Autopilot::FixedUpdate() {
@@ -33,6 +49,8 @@ void Autopilot::FixedUpdate() {
         riding = bike;
         startedAt = Time::GameTime();
         topSpeed = 0;
+        crashes = 0;
+        coinsAtStart = SavedCoins();
     }
     bike->externalInput = true;
     Vector3 at = bike->transform->Position();
@@ -56,6 +74,7 @@ void Autopilot::RideEnded(KQ_PlayerHandler* handler) {
     else
         endReason = "game-over";
     endedAt = Time::GameTime();
+    coinsAtEnd = SavedCoins();
     finishedAt = Time::RealtimeSinceStartup() + 1.25; // the ride saves its score 1 s after it ends
 }
 
@@ -74,5 +93,9 @@ std::string Autopilot::Summary(const std::string& endedBy) const {
     double end = endedAt >= 0 ? endedAt : Time::GameTime();
     j["seconds"] = startedAt >= 0 ? std::round((end - startedAt) * 100.0) / 100.0 : 0.0;
     j["ended"] = endReason.empty() ? endedBy : endReason;
+    j["near_misses"] = handler ? handler->nearMisses : 0;
+    j["coins"] = CoinsCollected();
+    j["crashes"] = crashes;
+    j["lives_left"] = handler ? handler->lives : 0;
     return j.dump();
 }

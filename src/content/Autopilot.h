@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 
+#include <cstdint>
 #include <string>
 
 class KQ_PlayerHandler;
@@ -20,7 +21,9 @@ public:
 
     // The ride ended and its score has been saved.
     bool Finished() const { return finishedAt >= 0 && Time::RealtimeSinceStartup() >= finishedAt; }
-    // One JSON line: mode, environment, score, distance, top speed, seconds, why it ended.
+    // One JSON line: mode, environment, score, distance, top speed, seconds, why it ended, near
+    // misses, coins collected (the change in the saved balance from the start of the ride to
+    // its end), crashes and lives left.
     std::string Summary(const std::string& endedBy) const;
     // "time-up", "bomb", "crash" once the ride ended; empty while it runs.
     const std::string& EndReason() const { return endReason; }
@@ -31,11 +34,16 @@ public:
 
 private:
     void RideEnded(KQ_PlayerHandler* handler);
+    int64_t CoinsCollected() const;
     float topSpeed = 0;
+    int crashes = 0;
+    int32_t coinsAtStart = 0;
+    int32_t coinsAtEnd = 0;
     double startedAt = -1;
     double endedAt = -1;
     double finishedAt = -1;
     std::string endReason;
     EventConnection playerDied;
+    EventConnection playerCrashed;
     Ref<Component> riding; // the bike of the ride in progress
 };

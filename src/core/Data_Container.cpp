@@ -11,6 +11,8 @@ PR_DESCRIBE(Data_Container) {
     type.StaticOperation("TimeRewardCallBack", &Data_Container::TimeRewardCallBack);
     type.StaticOperation("OnAchievementCallBack", &Data_Container::OnAchievementCallBack);
     type.StaticOperation("AchievementAddProgress", &Data_Container::AchievementAddProgress);
+    type.Property("Coins", &Data_Container::Coins);
+    type.Property("Cash", &Data_Container::Cash);
 }
 
 int32_t Data_Container::Coins() const {

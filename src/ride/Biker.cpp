@@ -6,6 +6,7 @@
 
 PR_DESCRIBE(Biker) {
     type.Operation("DisableRagdoll", &Biker::DisableRagdoll);
+    type.Property("isCrashed", &Biker::isCrashed);
 }
 
 void Biker::Start() {

@@ -23,6 +23,15 @@ PR_DESCRIBE(KQ_GamePlayHandler) {
     type.Operation("Paused", &KQ_GamePlayHandler::Paused);
     type.Operation("BikeRotateUp", &KQ_GamePlayHandler::BikeRotateUp);
     type.Operation("BikeRotateDown", &KQ_GamePlayHandler::BikeRotateDown);
+    type.Property("mode", &KQ_GamePlayHandler::mode, {"OneWay", "TwoWay", "TimeAttack", "Bomb"});
+    type.Property("dayOrNight", &KQ_GamePlayHandler::dayOrNight, {"Day", "Night", "Rainy", "Snowy"});
+    type.Property("gameStarted", &KQ_GamePlayHandler::gameStarted);
+    type.Property("paused", &KQ_GamePlayHandler::paused);
+    type.Property("isPaused", &KQ_GamePlayHandler::isPaused);
+    type.Property("totalPlayedCount", &KQ_GamePlayHandler::totalPlayedCount);
+    type.Property("selectedCarIndex", &KQ_GamePlayHandler::selectedCarIndex);
+    type.Property("selectedModeIndex", &KQ_GamePlayHandler::selectedModeIndex);
+    type.Property("minimumSpeed", &KQ_GamePlayHandler::minimumSpeed);
 }
 
 namespace {

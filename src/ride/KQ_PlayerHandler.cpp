@@ -19,6 +19,28 @@
 PR_DESCRIBE(KQ_PlayerHandler) {
     type.Operation("OnGameOver", &KQ_PlayerHandler::OnGameOver);
     type.Operation("CheckStatus", &KQ_PlayerHandler::CheckStatus);
+    type.Property("score", &KQ_PlayerHandler::score);
+    type.Property("distance", &KQ_PlayerHandler::distance);
+    type.Property("speed", &KQ_PlayerHandler::speed);
+    type.Property("lives", &KQ_PlayerHandler::lives);
+    type.Property("combo", &KQ_PlayerHandler::combo);
+    type.Property("maxCombo", &KQ_PlayerHandler::maxCombo);
+    type.Property("comboTime", &KQ_PlayerHandler::comboTime);
+    type.Property("nearMisses", &KQ_PlayerHandler::nearMisses);
+    type.Property("NOS", &KQ_PlayerHandler::NOS);
+    type.Property("isMagnet", &KQ_PlayerHandler::isMagnet);
+    type.Property("bombHealth", &KQ_PlayerHandler::bombHealth);
+    type.Property("bombTriggered", &KQ_PlayerHandler::bombTriggered);
+    type.Property("gameOver", &KQ_PlayerHandler::gameOver);
+    type.Property("gameStarted", &KQ_PlayerHandler::gameStarted);
+    type.Property("timeLeft", &KQ_PlayerHandler::timeLeft);
+    type.Property("highSpeedCurrent", &KQ_PlayerHandler::highSpeedCurrent);
+    type.Property("highSpeedTotal", &KQ_PlayerHandler::highSpeedTotal);
+    type.Property("opposideDirectionCurrent", &KQ_PlayerHandler::opposideDirectionCurrent);
+    type.Property("opposideDirectionTotal", &KQ_PlayerHandler::opposideDirectionTotal);
+    type.Property("lifeCollider", &KQ_PlayerHandler::lifeCollider);
+    type.Property("LifeBool", &KQ_PlayerHandler::LifeBool);
+    type.Property("previousPosition", &KQ_PlayerHandler::previousPosition);
 }
 
 namespace {

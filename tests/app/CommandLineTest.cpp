@@ -61,9 +61,12 @@ TEST_F(CommandLine, HelpAndVersion) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
     EXPECT_NE(help.output.find("expect-pref KEY OP VALUE"), std::string::npos);
-    // The steps the presentation adds and the exit codes are listed too.
-    for (const char* line : {"click OBJECT-PATH", "key down|up|tap KEY", "hold KEY SECONDS",
-                             "screenshot FILE", "simulated when headless", "Exit codes:", "143"})
+    // The steps that read components, the steps the presentation adds and the exit codes are
+    // listed too.
+    for (const char* line :
+         {"expect-value OBJECT-PATH COMPONENT PROPERTY OP VALUE", "dump component OBJECT-PATH COMPONENT",
+          "click OBJECT-PATH", "key down|up|tap KEY", "hold KEY SECONDS", "screenshot FILE",
+          "simulated when headless", "Exit codes:", "143"})
         EXPECT_NE(help.output.find(line), std::string::npos) << line;
     Outcome version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
@@ -124,7 +127,8 @@ TEST_F(CommandLine, NumbersItCannotRunAreRefusedInOneReadableLine) {
 
 TEST_F(CommandLine, AScriptThatFailsItsChecksRunsNoStepAtAll) {
     for (const char* bad :
-         {"load-scene Moon", "key tap Banana", "hold Up soon", "wait nan", "call * Nobody Act"}) {
+         {"load-scene Moon", "key tap Banana", "hold Up soon", "wait nan", "call * Nobody Act",
+          "expect-value * KQ_PlayerHandler livez == 3", "expect-value * KQ_GamePlayHandler mode == Fast"}) {
         Outcome o = RunGame("--headless " + Data() + " " +
                             Script(std::string("set-pref Before int 1\n") + bad + "\n"));
         EXPECT_EQ(o.exitCode, 2) << bad << "\n" << o.output;
@@ -193,6 +197,30 @@ TEST_F(CommandLine, ScriptsDriveTheGameAndAFailedExpectationNamesItsLine) {
     EXPECT_NE(bad.output.find("'Currency' is 15"), std::string::npos) << bad.output; // saved by the first run
 }
 
+TEST_F(CommandLine, AScriptReadsTheRideFromTheComponentsProperties) {
+    const std::string ride = "load-scene city\nwait 6\n" // past the 4 s countdown
+                             "expect-value * KQ_PlayerHandler lives == 3\n"
+                             "expect-value * KQ_GamePlayHandler gameStarted == true\n"
+                             "expect-value * KQ_GamePlayHandler mode == OneWay\n"
+                             "expect-value * KQ_PlayerHandler distance > 0\n"
+                             "expect-value * VehicleController canControl == true\n"
+                             "dump component * KQ_PlayerHandler\n";
+    Outcome o = RunGame("--headless " + Data() + " " + Script(ride));
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    size_t line = o.output.find("{\"object\":\"Bike_Town\",\"component\":\"KQ_PlayerHandler\"");
+    ASSERT_NE(line, std::string::npos) << o.output;
+    std::string dump = o.output.substr(line, o.output.find('\n', line) - line);
+    for (const char* key : {"\"lives\":3", "\"gameStarted\":true", "\"gameOver\":false", "\"nearMisses\":0"})
+        EXPECT_NE(dump.find(key), std::string::npos) << key << "\n" << dump;
+    Outcome bad =
+        RunGame("--headless " + Data() + " " + Script(ride + "expect-value * KQ_PlayerHandler lives < 3\n"));
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find("run.script:9: expect-value * KQ_PlayerHandler lives < 3"), std::string::npos)
+        << bad.output;
+    EXPECT_NE(bad.output.find("'KQ_PlayerHandler.lives' is 3, expected < 3"), std::string::npos)
+        << bad.output;
+}
+
 TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
     Outcome o = RunGame(
         "--headless " + Data() + " " +
@@ -220,9 +248,9 @@ TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
 TEST_F(CommandLine, AutoplayRidesTheCityAndSummarisesTheRideInOneJsonLine) {
     Outcome o = RunGame("--headless --scene city --autoplay --seconds 20 " + Data());
     ASSERT_EQ(o.exitCode, 0) << o.output;
-    for (const char* key :
-         {"\"environment\":\"city\"", "\"mode\":\"one-way\"",
-          "\"score\":", "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":", "\"ended\":\"seconds\""})
+    for (const char* key : {"\"environment\":\"city\"", "\"mode\":\"one-way\"", "\"score\":",
+                            "\"distance_km\":", "\"top_speed_kmh\":", "\"seconds\":", "\"ended\":\"seconds\"",
+                            "\"near_misses\":", "\"coins\":", "\"crashes\":", "\"lives_left\":"})
         EXPECT_NE(o.output.find(key), std::string::npos) << key << "\n" << o.output;
 }
 

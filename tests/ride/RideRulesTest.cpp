@@ -330,6 +330,7 @@ TEST_F(Rules, ADestroyedListenerIsNeverCalled) {
     auto listeners = [&] {
         return KQ_PlayerHandler::OnPlayerSpawned.ListenerCount() +
                KQ_PlayerHandler::OnNearMiss.ListenerCount() + KQ_PlayerHandler::OnPlayerDied.ListenerCount() +
+               KQ_PlayerHandler::OnPlayerCrashed.ListenerCount() +
                DashboardSource::Spawned().ListenerCount() + engine.sceneLoaded.ListenerCount();
     };
     struct Case {
@@ -426,6 +427,28 @@ TEST_F(Rules, RestartAndBackToTheGarage) {
     Frames(1);
     EXPECT_EQ(engine.ActiveScene().buildIndex, 1);
     EXPECT_NE(GameObject::Find("GarageRoom"), nullptr);
+}
+
+TEST_F(Rules, TheAutopilotsSummaryCountsNearMissesCoinsCrashesAndLivesOfItsRide) {
+    prefs->SetInt(PrefKeys::Currency, 100);
+    StartRide();
+    Autopilot* rider = Autopilot::Start(engine);
+    RunCountdown();
+    KQ_PlayerHandler* p = Player();
+    prefs->SetInt(PrefKeys::Currency, 130); // picked up during the ride
+    KQ_PlayerHandler::OnPlayerCrashed.Invoke(p);
+    KQ_PlayerHandler::OnPlayerCrashed.Invoke(p);
+    p->nearMisses = 4;
+    p->lives = 1;
+    Frames(1);
+    std::string running = rider->Summary("seconds");
+    EXPECT_NE(running.find("\"coins\":30"), std::string::npos) << running;
+    p->OnGameOver(0);
+    prefs->SetInt(PrefKeys::Currency, 500); // granted after the ride: not collected in it
+    Frames(1);
+    std::string ended = rider->Summary("seconds");
+    for (const char* key : {"\"near_misses\":4", "\"coins\":30", "\"crashes\":2", "\"lives_left\":1"})
+        EXPECT_NE(ended.find(key), std::string::npos) << key << "\n" << ended;
 }
 
 TEST_F(Rules, DashboardShowsTheHandlersValues) {

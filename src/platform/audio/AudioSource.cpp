@@ -11,6 +11,11 @@ PR_DESCRIBE(AudioSource) {
     type.Operation("Pause", &AudioSource::Pause);
     type.Operation("UnPause", &AudioSource::UnPause);
     type.Operation("Stop", &AudioSource::Stop);
+    type.Property("isPlaying", &AudioSource::IsPlaying);
+    type.Property("volume", &AudioSource::volume);
+    type.Property("pitch", &AudioSource::pitch);
+    type.Property("loop", &AudioSource::loop);
+    type.Property("mute", &AudioSource::mute);
 }
 
 AudioSystem* AudioSource::System() const {

@@ -29,6 +29,10 @@ bool ParseScriptBool(const std::string& text, bool& out) {
     return false;
 }
 
+bool IsScriptComparison(const std::string& op) {
+    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
 std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const std::string& line) {
     std::vector<std::pair<std::string, bool>> words;
     size_t i = 0;

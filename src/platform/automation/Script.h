@@ -28,6 +28,18 @@ bool ParseScriptWhole(const std::string& text, int32_t& out);
 bool ParseScriptNumber(const std::string& text, float& out);
 bool ParseScriptBool(const std::string& text, bool& out);
 
+// The comparisons of the expect steps: == != < <= > >=.
+bool IsScriptComparison(const std::string& op);
+template <typename T> bool ScriptCompare(const T& a, const std::string& op, const T& b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    return false;
+}
+
 // Splits a line into words; std::nullopt when a quote is not closed.
 std::optional<std::vector<std::pair<std::string, bool>>> SplitScriptLine(const std::string& line);
 // A leading UTF-8 byte-order mark is skipped.

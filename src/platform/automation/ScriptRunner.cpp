@@ -1,5 +1,7 @@
 #include "platform/automation/ScriptRunner.h"
 
+#include "platform/automation/PropertyCheck.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -29,20 +31,6 @@ Value ToCallArgument(const std::string& s, bool quoted) {
     return s;
 }
 
-template <typename T> bool Compare(const T& a, const std::string& op, const T& b) {
-    if (op == "==") return a == b;
-    if (op == "!=") return a != b;
-    if (op == "<") return a < b;
-    if (op == "<=") return a <= b;
-    if (op == ">") return a > b;
-    if (op == ">=") return a >= b;
-    return false;
-}
-
-bool IsComparison(const std::string& op) {
-    return op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=";
-}
-
 nlohmann::json DumpObject(const GameObject& o) {
     nlohmann::json j;
     j["name"] = o.GetName();
@@ -65,6 +53,24 @@ nlohmann::json DumpObject(const GameObject& o) {
         children.push_back(DumpObject(*t->gameObject));
     if (!children.empty()) j["children"] = children;
     return j;
+}
+
+// The component a step names: at a path, or on the first active object carrying it (`*`). Empty
+// when found; `target` stays none when `*` finds no object.
+std::string FindTarget(Engine& engine, const std::string& path, const std::string& typeName,
+                       Component*& target) {
+    target = nullptr;
+    if (path == "*") {
+        for (auto& o : engine.Objects())
+            if (o->ActiveInHierarchy() && !o->IsDestroyPending())
+                if ((target = o->GetComponentByTypeName(typeName))) break;
+        return {};
+    }
+    GameObject* o = ScriptRunner::FindByPath(engine, path);
+    if (!o) return "no object at '" + path + "'";
+    target = o->GetComponentByTypeName(typeName);
+    if (!target) return "'" + path + "' has no " + typeName;
+    return {};
 }
 
 std::string CheckCall(const ScriptStep& s) {
@@ -236,8 +242,12 @@ the whole script is checked before its first step runs):
   call OBJECT-PATH COMPONENT OPERATION [ARGS]   OBJECT-PATH * = first active object with
                                      COMPONENT; a static operation needs no object
   expect-active OBJECT-PATH true|false
+  expect-value OBJECT-PATH COMPONENT PROPERTY OP VALUE   compare a component's readable
+                                     property (OP as for expect-pref)
   expect-log plain|error "TEXT"      the log since the script started contains TEXT
   dump prefs|scene                   print saved keys or the scene as one JSON line
+  dump component OBJECT-PATH COMPONENT   print a component's readable properties as one
+                                     JSON line
 )";
 }
 
@@ -330,17 +340,17 @@ void ScriptRunner::RegisterBuiltIns() {
                                  int32_t w;
                                  if (!ParseScriptWhole(want, w))
                                      return Result::Fail("'" + key + "' is an int; " + want + " is not");
-                                 ok = Compare(*i, op, w);
+                                 ok = ScriptCompare(*i, op, w);
                                  have = std::to_string(*i);
                              } else if (auto* f = std::get_if<float>(&e.value)) {
                                  float w;
                                  if (!ParseScriptNumber(want, w))
                                      return Result::Fail("'" + key + "' is a float; " + want + " is not");
-                                 ok = Compare(*f, op, w);
+                                 ok = ScriptCompare(*f, op, w);
                                  have = Log::Concat(*f);
                              } else {
                                  const auto& s = std::get<std::string>(e.value);
-                                 ok = Compare(s, op, want);
+                                 ok = ScriptCompare(s, op, want);
                                  have = "\"" + s + "\"";
                              }
                              if (!ok)
@@ -352,7 +362,7 @@ void ScriptRunner::RegisterBuiltIns() {
                      },
                      [](Engine&, const ScriptStep& s) -> std::string {
                          size_t n = s.args.size();
-                         if ((n == 2 && s.args[1] == "absent") || (n == 3 && IsComparison(s.args[1])))
+                         if ((n == 2 && s.args[1] == "absent") || (n == 3 && IsScriptComparison(s.args[1])))
                              return {};
                          return "usage: expect-pref KEY OP VALUE | expect-pref KEY absent";
                      }});
@@ -367,16 +377,8 @@ void ScriptRunner::RegisterBuiltIns() {
                          for (size_t i = 3; i < a.size(); ++i)
                              args.push_back(ToCallArgument(a[i], c.step.quoted[i]));
                          Component* target = nullptr;
-                         if (path == "*") {
-                             for (auto& o : c.engine.Objects())
-                                 if (o->ActiveInHierarchy() && !o->IsDestroyPending())
-                                     if ((target = o->GetComponentByTypeName(typeName))) break;
-                         } else {
-                             GameObject* o = FindByPath(c.engine, path);
-                             if (!o) return Result::Fail("no object at '" + path + "'");
-                             target = o->GetComponentByTypeName(typeName);
-                             if (!target) return Result::Fail("'" + path + "' has no " + typeName);
-                         }
+                         std::string missing = FindTarget(c.engine, path, typeName, target);
+                         if (!missing.empty()) return Result::Fail(missing);
                          // Without an instance, the class's own table: its static operations need none.
                          const TypeInfo* type = target ? &target->Type() : TypeInfo::Lookup(typeName);
                          if (!type) return Result::Fail("there is no component named " + typeName);
@@ -419,29 +421,57 @@ void ScriptRunner::RegisterBuiltIns() {
          [](Engine&, const ScriptStep& s) -> std::string {
              return s.args[0] == "plain" || s.args[0] == "error" ? "" : "log must be plain or error";
          }});
-    RegisterCommand(
-        "dump", {1, 1, "dump prefs|scene",
-                 [](Context& c) {
-                     nlohmann::json j;
-                     if (c.step.args[0] == "prefs") {
-                         j = nlohmann::json::object();
-                         for (const auto& e : c.prefs.Entries()) {
-                             nlohmann::json v;
-                             v["type"] = PreferenceStore::TypeName(e.Type());
-                             std::visit([&](const auto& x) { v["value"] = x; }, e.value);
-                             j[e.key] = v;
+    RegisterCommand("expect-value",
+                    {5, 5, "expect-value OBJECT-PATH COMPONENT PROPERTY OP VALUE",
+                     [](Context& c) {
+                         const auto& a = c.step.args;
+                         Component* target = nullptr;
+                         std::string missing = FindTarget(c.engine, a[0], a[1], target);
+                         if (!missing.empty()) return Result::Fail(missing);
+                         if (!target) return Result::Fail("no active object carries " + a[1]);
+                         std::string differs = PropertyCheck::Expect(*target, a[2], a[3], a[4]);
+                         return differs.empty() ? Result::Next() : Result::Fail(differs);
+                     },
+                     [](Engine&, const ScriptStep& s) {
+                         return PropertyCheck::CheckExpectation(s.args[1], s.args[2], s.args[3], s.args[4]);
+                     }});
+    RegisterCommand("dump",
+                    {1, 3, "dump prefs|scene | dump component OBJECT-PATH COMPONENT",
+                     [](Context& c) {
+                         const auto& a = c.step.args;
+                         nlohmann::json j;
+                         if (a[0] == "component") {
+                             Component* target = nullptr;
+                             std::string missing = FindTarget(c.engine, a[1], a[2], target);
+                             if (!missing.empty()) return Result::Fail(missing);
+                             if (!target) return Result::Fail("no active object carries " + a[2]);
+                             c.out << PropertyCheck::Dump(*target) << "\n";
+                             c.out.flush();
+                             return Result::Next();
                          }
-                     } else {
-                         j["scene"] = c.engine.ActiveScene().name;
-                         j["objects"] = nlohmann::json::array();
-                         for (GameObject* root : c.engine.RootObjects())
-                             if (!root->IsDestroyPending()) j["objects"].push_back(DumpObject(*root));
-                     }
-                     c.out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-                     c.out.flush();
-                     return Result::Next();
-                 },
-                 [](Engine&, const ScriptStep& s) -> std::string {
-                     return s.args[0] == "prefs" || s.args[0] == "scene" ? "" : "dump prefs or dump scene";
-                 }});
+                         if (a[0] == "prefs") {
+                             j = nlohmann::json::object();
+                             for (const auto& e : c.prefs.Entries()) {
+                                 nlohmann::json v;
+                                 v["type"] = PreferenceStore::TypeName(e.Type());
+                                 std::visit([&](const auto& x) { v["value"] = x; }, e.value);
+                                 j[e.key] = v;
+                             }
+                         } else {
+                             j["scene"] = c.engine.ActiveScene().name;
+                             j["objects"] = nlohmann::json::array();
+                             for (GameObject* root : c.engine.RootObjects())
+                                 if (!root->IsDestroyPending()) j["objects"].push_back(DumpObject(*root));
+                         }
+                         c.out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+                         c.out.flush();
+                         return Result::Next();
+                     },
+                     [](Engine&, const ScriptStep& s) -> std::string {
+                         const auto& a = s.args;
+                         if (a.size() == 1 && (a[0] == "prefs" || a[0] == "scene")) return {};
+                         if (a.size() == 3 && a[0] == "component")
+                             return TypeInfo::Lookup(a[2]) ? "" : "there is no component named " + a[2];
+                         return "usage: dump prefs | dump scene | dump component OBJECT-PATH COMPONENT";
+                     }});
 }

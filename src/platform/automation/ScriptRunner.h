@@ -1,8 +1,8 @@
 #pragma once
 // Runs an automation script against the running game, a little every frame: waits, scene
-// loads, saved-state checks and edits, calls of named operations, expectations on objects and
-// logs, and JSON dumps. The presentation layer adds its own steps (click, keys, screenshot)
-// through RegisterCommand.
+// loads, saved-state checks and edits, calls of named operations, expectations on objects,
+// components' readable properties and logs, and JSON dumps. The presentation layer adds its own steps (click,
+// keys, screenshot) through RegisterCommand.
 
 #include "platform/automation/Script.h"
 

@@ -2,6 +2,8 @@
 
 #include "platform/log/Log.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -78,6 +80,37 @@ bool To(const Value& v, std::string& out) {
 }
 } // namespace ValueCast
 
+namespace {
+// The shortest text that reads back as the same float.
+std::string FloatText(float f) {
+    std::array<char, 32> buf{};
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), f);
+    return ec == std::errc() ? std::string(buf.data(), end) : Log::Concat(f);
+}
+} // namespace
+
+std::string PropertyValue::ToString() const {
+    switch (kind) {
+    case PropertyKind::Bool:
+        return boolean ? "true" : "false";
+    case PropertyKind::Int:
+        return std::to_string(whole);
+    case PropertyKind::Float:
+        return FloatText(number);
+    case PropertyKind::String:
+        return "\"" + text + "\"";
+    case PropertyKind::Enum:
+        return text.empty() ? std::to_string(whole) : text + " (" + std::to_string(whole) + ")";
+    case PropertyKind::Vector: {
+        std::string out = "(";
+        for (size_t i = 0; i < vector.size(); ++i)
+            out += (i ? ", " : "") + FloatText(vector[i]);
+        return out + ")";
+    }
+    }
+    return {};
+}
+
 TypeInfo::TypeInfo(std::string n, const TypeInfo* b) : name(std::move(n)), base(b) {
     std::lock_guard lock(RegistryMutex());
     Registry()[name] = this;
@@ -105,6 +138,41 @@ const NamedOperation* TypeInfo::Find(const std::string& opName, int arity) const
 void TypeInfo::Add(const std::string& opName, int arity, bool isStatic,
                    std::function<bool(Component*, std::span<const Value>)> call) {
     operations.push_back(NamedOperation{opName, arity, isStatic, std::move(call)});
+}
+
+void TypeInfo::AddProperty(
+    const std::string& propName, PropertyKind kind, int size, std::vector<std::string> enumNames,
+    std::function<PropertyValue(const Component&, const std::vector<std::string>&)> read) {
+    NamedProperty p{propName, kind, std::move(enumNames), size, nullptr};
+    p.read = [read = std::move(read), names = p.enumNames](const Component& self) {
+        return read(self, names);
+    };
+    for (auto& existing : properties)
+        if (existing.name == propName) return void(existing = std::move(p));
+    properties.push_back(std::move(p));
+}
+
+const NamedProperty* TypeInfo::FindProperty(const std::string& propName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& p : t->properties)
+            if (p.name == propName) return &p;
+    return nullptr;
+}
+
+std::vector<const NamedProperty*> TypeInfo::AllProperties() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base)
+        chain.insert(chain.begin(), t);
+    std::vector<const NamedProperty*> out;
+    for (const TypeInfo* t : chain)
+        for (const auto& p : t->properties) {
+            auto same = std::find_if(out.begin(), out.end(), [&](auto* q) { return q->name == p.name; });
+            if (same != out.end())
+                *same = &p;
+            else
+                out.push_back(&p);
+        }
+    return out;
 }
 
 bool TypeInfo::ArgumentError(size_t given, size_t wanted) {

@@ -13,6 +13,9 @@ using PhysicsDetail::ToBullet;
 PR_DESCRIBE(Rigidbody) {
     type.Operation("Sleep", &Rigidbody::Sleep);
     type.Operation("WakeUp", &Rigidbody::WakeUp);
+    type.Property("velocity", &Rigidbody::Velocity);
+    type.Property("isKinematic", &Rigidbody::isKinematic);
+    type.Property("mass", &Rigidbody::mass);
 }
 
 Rigidbody::~Rigidbody() {

@@ -9,6 +9,7 @@
 
 PR_DESCRIBE(Image) {
     type.Operation("SetFillAmount", &Image::SetFillAmount);
+    type.Property("fillAmount", &Image::fillAmount);
 }
 
 void Image::SetNativeSize() {

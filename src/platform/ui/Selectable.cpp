@@ -5,6 +5,7 @@
 
 PR_DESCRIBE(Selectable) {
     type.Operation("SetInteractable", &Selectable::SetInteractable);
+    type.Property("interactable", &Selectable::interactable);
 }
 
 void Selectable::Awake() {

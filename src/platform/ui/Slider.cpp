@@ -8,6 +8,9 @@
 
 PR_DESCRIBE(Slider) {
     type.Operation("SetValue", &Slider::SetValue);
+    type.Property("value", &Slider::Value);
+    type.Property("minValue", &Slider::minValue);
+    type.Property("maxValue", &Slider::maxValue);
 }
 
 float Slider::Clamp(float v) const {

@@ -9,6 +9,8 @@
 
 PR_DESCRIBE(Text) {
     type.Operation("SetText", &Text::SetText);
+    type.Property("text", &Text::text);
+    type.Property("fontSize", &Text::fontSize);
 }
 
 Text::Text() {

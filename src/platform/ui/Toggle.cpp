@@ -6,6 +6,7 @@
 
 PR_DESCRIBE(Toggle) {
     type.Operation("SetIsOn", &Toggle::SetIsOn);
+    type.Property("isOn", &Toggle::IsOn);
 }
 
 void Toggle::SetIsOn(bool value) {

@@ -20,6 +20,18 @@
 PR_DESCRIBE(VehicleController) {
     type.Operation("StartEngine", &VehicleController::StartEngine);
     type.Operation("KillEngine", &VehicleController::KillEngine);
+    type.Property("speed", &VehicleController::Speed);
+    type.Property("maxspeed", &VehicleController::maxspeed);
+    type.Property("grounded", &VehicleController::IsGrounded);
+    type.Property("canControl", &VehicleController::canControl);
+    type.Property("engineRunning", &VehicleController::engineRunning);
+    type.Property("nitro", &VehicleController::nitro);
+    type.Property("useNitro", &VehicleController::useNitro);
+    type.Property("useTurbo", &VehicleController::useTurbo);
+    type.Property("isSleeping", &VehicleController::isSleeping);
+    type.Property("externalInput", &VehicleController::externalInput);
+    type.Property("lowBeamHeadLightsOn", &VehicleController::lowBeamHeadLightsOn);
+    type.Property("highBeamHeadLightsOn", &VehicleController::highBeamHeadLightsOn);
 }
 
 PR_DESCRIBE(WheelCollider) {}

@@ -15,8 +15,13 @@ namespace {
 struct Counter : Component {
     PR_COMPONENT(Counter, Component)
 public:
+    enum class Gear { First, Second, Third };
     int total = 0;
     std::string label;
+    float level = 0.25f;
+    bool on = true;
+    Gear gear = Gear::Second;
+    Vector3 where{1, 2, 3};
     static inline int resets = 0;
     void Add(int n) { total += n; }
     void Label(const std::string& s, bool loud, float scale) {
@@ -28,6 +33,12 @@ PR_DESCRIBE(Counter) {
     type.Operation("Add", &Counter::Add);
     type.Operation("Label", &Counter::Label);
     type.StaticOperation("Reset", &Counter::Reset);
+    type.Property("total", &Counter::total);
+    type.Property("label", &Counter::label);
+    type.Property("level", &Counter::level);
+    type.Property("on", &Counter::on);
+    type.Property("gear", &Counter::gear, {"First", "Second", "Third"});
+    type.Property("where", &Counter::where);
 }
 
 // A class no test ever makes an instance of.
@@ -37,10 +48,12 @@ public:
     static inline int bumps = 0;
     static void Bump(int n) { bumps += n; }
     void Poke() {}
+    int pokes = 0;
 };
 PR_DESCRIBE(Tally) {
     type.StaticOperation("Bump", &Tally::Bump);
     type.Operation("Poke", &Tally::Poke);
+    type.Property("pokes", &Tally::pokes);
 }
 
 struct ScriptFixture : ::testing::Test {
@@ -105,7 +118,24 @@ TEST_F(ScriptFixture, LinesThatDoNotParseAreRefusedBeforeAnythingRuns) {
                          "set-pref K float 1e39",
                          "load-scene Moon",
                          "call * Nobody Add 1",
-                         "call * Counter Fly"};
+                         "call * Counter Fly",
+                         "expect-value * Counter nothing == 1",
+                         "expect-value * Nobody total == 1",
+                         "expect-value * Counter total ~ 1",
+                         "expect-value * Counter total == many",
+                         "expect-value * Counter total == 1 2",
+                         "expect-value * Counter on < true",
+                         "expect-value * Counter on == 1",
+                         "expect-value * Counter label > a",
+                         "expect-value * Counter gear == Fifth",
+                         "expect-value * Counter gear < Third",
+                         "expect-value * Counter where == 1,2",
+                         "expect-value * Counter where > 1,2,3",
+                         "expect-value * Counter where.w == 1",
+                         "expect-value * Counter total.x == 1",
+                         "dump component * Nobody",
+                         "dump component *",
+                         "dump prefs Root"};
     for (const char* line : bad) {
         std::string text = std::string("set-pref Before int 1\n") + line + "\n";
         EXPECT_FALSE(runner.LoadText(text, "test")) << line;
@@ -201,6 +231,49 @@ TEST_F(ScriptFixture, CallsNamedOperationsWithTypedArguments) {
     }
 }
 
+TEST_F(ScriptFixture, ExpectValueComparesReadableProperties) {
+    counter->total = 7;
+    counter->label = "Red Bike";
+    EXPECT_EQ(Run("expect-value Root/Child Counter total == 7\nexpect-value * Counter total >= 7\n"
+                  "expect-value * Counter total < 7.5\nexpect-value * Counter total != 8\n"
+                  "expect-value * Counter level > 0.2\nexpect-value * Counter level == 0.25\n"
+                  "expect-value * Counter on == true\nexpect-value * Counter on != false\n"
+                  "expect-value * Counter label == \"Red Bike\"\nexpect-value * Counter label != red\n"
+                  "expect-value * Counter gear == Second\nexpect-value * Counter gear != Third\n"
+                  "expect-value * Counter gear == 1\nexpect-value * Counter gear < 2\n"
+                  "expect-value * Counter where == 1,2,3\nexpect-value * Counter where.y > 1.5\n"
+                  "expect-value * Counter where.z <= 3\n"),
+              ScriptRunner::Status::Done)
+        << runner.Error();
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    for (Case c :
+         {Case{"expect-value * Counter total > 7", "'Counter.total' is 7, expected > 7"},
+          Case{"expect-value * Counter level != 0.25", "'Counter.level' is 0.25, expected != 0.25"},
+          Case{"expect-value * Counter label == red", "'Counter.label' is \"Red Bike\", expected == red"},
+          Case{"expect-value * Counter gear == First", "'Counter.gear' is Second (1), expected == First"},
+          Case{"expect-value * Counter where != 1,2,3", "'Counter.where' is (1, 2, 3), expected !="},
+          Case{"expect-value * Counter where.x < 1", "'Counter.where.x' is 1, expected < 1"},
+          Case{"expect-value Nowhere Counter total == 7", "no object at 'Nowhere'"},
+          Case{"expect-value Root Counter total == 7", "'Root' has no Counter"},
+          Case{"expect-value * Tally pokes == 0", "no active object carries Tally"},
+          Case{"dump component Root Counter", "'Root' has no Counter"}}) {
+        EXPECT_EQ(Run(c.line), ScriptRunner::Status::Failed) << c.line;
+        EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
+    }
+    // Reading a value happens as the step runs.
+    EXPECT_EQ(Run("call * Counter Add 2\nexpect-value * Counter total == 9\n"), ScriptRunner::Status::Done)
+        << runner.Error();
+    // A name that is not there is refused before the script runs, with the names that are.
+    EXPECT_FALSE(runner.LoadText("expect-value * Counter totl == 1\n", "test"));
+    EXPECT_NE(
+        runner.Error().find("Counter has no readable property totl; it has total label level on gear where"),
+        std::string::npos)
+        << runner.Error();
+}
+
 TEST_F(ScriptFixture, SceneLoadsActiveFlagsAndLogs) {
     EXPECT_EQ(Run("expect-active Root/Child true\nexpect-active Root/Hidden false\n"
                   "load-scene Two\nexpect-active Other true\nexpect-log plain \"scene 'Two' loaded\"\n"),
@@ -214,13 +287,22 @@ TEST_F(ScriptFixture, SceneLoadsActiveFlagsAndLogs) {
 TEST_F(ScriptFixture, DumpsAreOneJsonLineEach) {
     prefs->SetInt("Currency", 12);
     prefs->SetString("Quote", "say \"hi\"");
-    EXPECT_EQ(Run("dump prefs\ndump scene\n"), ScriptRunner::Status::Done);
-    std::string text = out.str();
-    std::string first = text.substr(0, text.find('\n'));
-    EXPECT_EQ(first,
+    counter->label = "say \"hi\"";
+    counter->level = 0.1f;
+    EXPECT_EQ(Run("dump prefs\ndump scene\ndump component * Counter\n"), ScriptRunner::Status::Done);
+    std::istringstream lines(out.str());
+    std::string prefsLine, sceneLine, componentLine;
+    std::getline(lines, prefsLine);
+    std::getline(lines, sceneLine);
+    std::getline(lines, componentLine);
+    EXPECT_EQ(prefsLine,
               R"({"Currency":{"type":"int","value":12},"Quote":{"type":"string","value":"say \"hi\""}})");
-    EXPECT_NE(text.find("\"name\":\"Child\""), std::string::npos);
-    EXPECT_NE(text.find("\"type\":\"Counter\""), std::string::npos);
+    EXPECT_NE(sceneLine.find("\"name\":\"Child\""), std::string::npos);
+    EXPECT_NE(sceneLine.find("\"type\":\"Counter\""), std::string::npos);
+    // Every readable property in the order declared; an enum by its name, a float as written.
+    EXPECT_EQ(componentLine,
+              R"({"object":"Root/Child","component":"Counter","properties":{"total":0,)"
+              R"("label":"say \"hi\"","level":0.1,"on":true,"gear":"Second","where":[1.0,2.0,3.0]}})");
 }
 
 } // namespace
