@@ -9,7 +9,12 @@ cmake --build --preset bench -j "$(nproc)"
 for b in build/bench/bench/pr_bench_*; do
     [ -x "$b" ] || continue
     echo "== $(basename "$b")"
-    "$b" --benchmark_min_time=0.2 "$@"
+    # The render benchmark draws in a window: under Xvfb when there is no display.
+    if [ "$(basename "$b")" = pr_bench_render ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        xvfb-run -a -s "-screen 0 1280x720x24" "$b" --benchmark_min_time=0.2 "$@"
+    else
+        "$b" --benchmark_min_time=0.2 "$@"
+    fi
 done
 
 # Memory over an hour of the city ride, headless: after the warm-up, every ten minutes, at the end.
