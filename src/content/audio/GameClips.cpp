@@ -3,6 +3,7 @@
 #include "content/audio/EngineLoop.h"
 #include "content/audio/MusicLoops.h"
 #include "content/audio/SoundEffects.h"
+#include "content/audio/TrafficEngineLoop.h"
 #include "platform/log/Log.h"
 
 #include <map>
@@ -20,7 +21,8 @@ const std::map<std::string, Maker>& Makers() {
         {"beep", &SoundEffects::Beep},           {"whoosh", &SoundEffects::Whoosh},
         {"countdown", &SoundEffects::Countdown}, {"engine_loop", &EngineLoop::Make},
         {"music_ride_1", &MusicLoops::Ride1},    {"music_ride_2", &MusicLoops::Ride2},
-        {"music_menu_1", &MusicLoops::Menu1},
+        {"music_menu_1", &MusicLoops::Menu1},    {"car_engine_loop", &TrafficEngineLoop::Petrol},
+        {"diesel_engine_loop", &TrafficEngineLoop::Diesel},
     };
     return makers;
 }

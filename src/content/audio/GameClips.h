@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game by name, synthesised the first time it is asked for (there are no
 // sound files). Names: click, coin, pickup, heart, crash, nitro, beep, whoosh, countdown,
-// engine_loop, music_ride_1, music_ride_2, music_menu_1.
+// engine_loop, car_engine_loop, diesel_engine_loop, music_ride_1, music_ride_2, music_menu_1.
 
 #include "platform/audio/AudioClip.h"
 
