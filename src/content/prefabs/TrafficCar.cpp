@@ -195,8 +195,8 @@ Design DesignOf(const TrafficCarModel& m) {
 struct Looks {
     TrafficCarModel model;
     Design design;
-    std::shared_ptr<Mesh> body, tyre, hub;
-    std::shared_ptr<Material> paint, rubber, metal;
+    std::shared_ptr<Mesh> body, wheel;
+    std::shared_ptr<Material> paint;
 };
 
 std::shared_ptr<const Looks> MakeLooks(const TrafficCarModel& model) {
@@ -207,12 +207,12 @@ std::shared_ptr<const Looks> MakeLooks(const TrafficCarModel& model) {
     d.Lenses();
     looks->body = MeshBuilder::Merge(d.parts, model.name + " body");
     float tyreWidth = d.diesel ? 0.32f : 0.24f;
-    looks->tyre = MeshBuilder::Cylinder(d.wheelRadius, tyreWidth, 16, Axis::X);
-    // A bar across the rim shows the wheel turning.
-    looks->hub = MeshBuilder::Box({tyreWidth + 0.02f, d.wheelRadius * 1.3f, 0.1f});
-    looks->paint = Material::Create(model.name, Color::White()); // the colours are the mesh's
-    looks->rubber = Material::Create("tyre", Color(0.08f, 0.08f, 0.09f));
-    looks->metal = Material::Create("rim", Color(0.7f, 0.7f, 0.72f));
+    // The tyre, with a bar across the rim that shows it turning.
+    looks->wheel = MeshBuilder::Merge(
+        {{MeshBuilder::Cylinder(d.wheelRadius, tyreWidth, 16, Axis::X, Color(0.08f, 0.08f, 0.09f))},
+         {MeshBuilder::Box({tyreWidth + 0.02f, d.wheelRadius * 1.3f, 0.1f}, Color(0.7f, 0.7f, 0.72f))}},
+        model.name + " wheel");
+    looks->paint = Material::Create(model.name, Color::White()); // the colours are the meshes'
     return looks;
 }
 
@@ -246,8 +246,7 @@ GameObject* BuildCar(const Looks& looks) {
         for (float side : {-1.f, 1.f}) {
             GameObject* wheel = GameObject::Create("Wheel" + std::to_string(n++), &root->transform);
             wheel->transform.SetLocalPosition({side * (d.width / 2 - 0.15f), d.wheelRadius, z});
-            wheel->AddComponent<MeshRenderer>(looks.tyre, looks.rubber);
-            GameObject::Create("Hub", &wheel->transform)->AddComponent<MeshRenderer>(looks.hub, looks.metal);
+            wheel->AddComponent<MeshRenderer>(looks.wheel, looks.paint);
             car->wheelModels.push_back(wheel);
         }
 
