@@ -1,4 +1,6 @@
-// How much riding one CPU second simulates: the city ride, headless, with the autopilot.
+// How much riding one CPU second simulates: the city ride, headless, with the autopilot. Once
+// early in the ride (five traffic cars) and once with the whole traffic pool (fourteen cars,
+// there from 70 s on).
 
 #include "content/Autopilot.h"
 #include "content/Content.h"
@@ -6,12 +8,13 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
+#include "ride/KQ_TrafficPooling.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void BM_CityRideHeadless(benchmark::State& state) {
+void RideHeadless(benchmark::State& state, float warmUpSeconds) {
     auto prefs = PreferenceStore::OpenInMemory();
     PreferenceStore::SetCurrent(prefs.get());
     Engine engine;
@@ -24,8 +27,8 @@ void BM_CityRideHeadless(benchmark::State& state) {
     engine.LoadSceneNow("city");
     Autopilot::Start(engine);
     constexpr float dt = 1.f / 60;
-    for (int i = 0; i < 300; ++i)
-        engine.Step(dt); // past the countdown, up to speed
+    for (int i = 0; i < static_cast<int>(warmUpSeconds / dt); ++i)
+        engine.Step(dt);
     long frames = 0;
     for (auto _ : state) {
         engine.Step(dt);
@@ -33,8 +36,19 @@ void BM_CityRideHeadless(benchmark::State& state) {
     }
     // Simulated seconds per CPU second: the goal is 500 or more.
     state.counters["realtime_x"] = benchmark::Counter(frames * dt, benchmark::Counter::kIsRate);
+    KQ_TrafficPooling* traffic = KQ_TrafficPooling::Instance();
+    state.counters["traffic_cars"] = traffic ? static_cast<double>(traffic->_trafficCars.size()) : 0;
     PreferenceStore::SetCurrent(nullptr);
 }
+
+void BM_CityRideHeadless(benchmark::State& state) {
+    RideHeadless(state, 5); // past the countdown, up to speed
+}
 BENCHMARK(BM_CityRideHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_CityRideHeadlessFullTraffic(benchmark::State& state) {
+    RideHeadless(state, 75);
+}
+BENCHMARK(BM_CityRideHeadlessFullTraffic)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,17 +2,31 @@
 
 #include "core/PrefKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
+#include "ride/KQ_TrafficCar.h"
+#include "ride/KQ_TrafficPooling.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 PR_DESCRIBE(Autopilot) {}
+
+namespace {
+// Traffic from alongside to what the bike reaches within this many seconds is in the way; the
+// bike passes it with this much room on either side, and stays this far inside the barriers.
+constexpr float kLookBehind = 3, kLookAheadSeconds = 3;
+constexpr float kRoom = 0.9f;
+constexpr float kRoadEdge = 8.8f;
+} // namespace
 
 Autopilot* Autopilot::Start(Engine& engine) {
     GameObject* driver = engine.CreateObject("Autopilot");
@@ -58,9 +72,53 @@ void Autopilot::FixedUpdate() {
     bike->inputs.throttle = 1;
     bike->inputs.brake = 0;
     bike->inputs.nitro = false;
-    // Steer back toward the lane, and against any heading off the road's line.
-    bike->inputs.steer = std::clamp((laneX - at.x) * 0.15f - heading.x * 2.f, -1.f, 1.f);
+    float speed = bike->Speed() / 3.6f;
+    targetX = ClearLine(at, speed);
+    if (targetX == laneX) {
+        // Steer back toward the lane, and against any heading off the road's line.
+        bike->inputs.steer = std::clamp((laneX - at.x) * 0.15f - heading.x * 2.f, -1.f, 1.f);
+    } else {
+        // Round a car: head sideways at up to 4 m/s, slowing down as the line comes near.
+        float sideways = std::clamp((targetX - at.x) * 2.f, -4.f, 4.f);
+        float wanted = std::clamp(sideways / std::max(speed, 5.f), -0.4f, 0.4f);
+        bike->inputs.steer = std::clamp((wanted - heading.x) * 6.f, -1.f, 1.f);
+    }
     topSpeed = std::max(topSpeed, bike->Speed());
+}
+
+float Autopilot::ClearLine(const Vector3& at, float speed) const {
+    KQ_TrafficPooling* pool = KQ_TrafficPooling::Instance();
+    if (!pool) return laneX;
+    // The stretches of road across that the cars ahead cover, widened by the room to pass.
+    std::vector<std::pair<float, float>> blocked;
+    for (const Ref<KQ_TrafficCar>& ref : pool->_trafficCars) {
+        KQ_TrafficCar* car = ref.Get();
+        BoxCollider* body = car && car->gameObject->ActiveSelf() ? car->bodyCollider.Get() : nullptr;
+        if (!body) continue;
+        Bounds b = body->GetBounds();
+        Rigidbody* rb = car->rigid.Get();
+        float closing = speed - (rb ? rb->Velocity().z : 0.f);
+        float gap = b.Min().z - at.z;
+        if (b.Max().z < at.z - kLookBehind || (gap > 0 && gap > closing * kLookAheadSeconds)) continue;
+        blocked.push_back({b.Min().x - kRoom, b.Max().x + kRoom});
+    }
+    auto free = [&](float x) {
+        return std::none_of(blocked.begin(), blocked.end(),
+                            [x](const auto& span) { return x > span.first && x < span.second; });
+    };
+    if (free(laneX)) return laneX;
+    if (targetX != laneX && free(targetX)) return targetX; // keeps to the way round it chose
+    // The edge of a blocked stretch nearest the bike that is itself clear and on the road (the
+    // nearest to the bike, so that it never cuts across the car it passes).
+    float best = laneX;
+    float bestOff = 1e9f;
+    for (const auto& [lo, hi] : blocked)
+        for (float x : {lo, hi})
+            if (std::fabs(x) <= kRoadEdge && free(x) && std::fabs(x - at.x) < bestOff) {
+                best = x;
+                bestOff = std::fabs(x - at.x);
+            }
+    return best;
 }
 
 void Autopilot::RideEnded(KQ_PlayerHandler* handler) {

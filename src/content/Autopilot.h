@@ -1,6 +1,7 @@
 #pragma once
-// A simple rider for demos, benchmarks and smoke tests: keeps pedalling, keeps its lane and
-// brakes for nothing. It watches the ride and knows when and why it ended.
+// A simple rider for demos, benchmarks and smoke tests: keeps pedalling, keeps its lane, steers
+// just far enough round a traffic car in its way and brakes for nothing. It watches the ride and
+// knows when and why it ended.
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,8 @@ class Autopilot : public Component {
     PR_COMPONENT(Autopilot, Component)
 public:
     float laneX = 1.75f;
+    // Where it steers now: laneX, or beside the traffic in the way.
+    float TargetX() const { return targetX; }
 
     // An autopilot on an object of its own that stays through scene loads: it rides every ride.
     static Autopilot* Start(Engine& engine);
@@ -35,6 +38,9 @@ public:
 private:
     void RideEnded(KQ_PlayerHandler* handler);
     int64_t CoinsCollected() const;
+    // laneX when no traffic car ahead blocks it, else the clear line nearest the bike.
+    float ClearLine(const Vector3& at, float speed) const;
+    float targetX = 1.75f;
     float topSpeed = 0;
     int crashes = 0;
     int32_t coinsAtStart = 0;

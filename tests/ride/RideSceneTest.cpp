@@ -10,8 +10,12 @@
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
+#include "ride/KQ_TrafficCar.h"
+#include "ride/KQ_TrafficPooling.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,37 @@ TEST_F(RideScene, EachEnvironmentBuildsAndSpawnsTheChosenBike) {
         ASSERT_NE(ride->player.Get(), nullptr) << scene;
         EXPECT_EQ(ride->player->GetName(), "Bike_Sport");
         EXPECT_TRUE(ride->player->GetComponent<KQ_PlayerHandler>()->IsEnabled());
+    }
+}
+
+// Every ride has traffic in lanes on both sides of the centre line, driving ahead of the rider.
+TEST_F(RideScene, EachEnvironmentHasTrafficOnBothHalvesOfTheRoad) {
+    for (const char* scene : {"island", "city", "desert"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Frames(60 * 8);
+        KQ_TrafficPooling* pool = KQ_TrafficPooling::Instance();
+        ASSERT_NE(pool, nullptr);
+        ASSERT_GE(pool->trafficCars.size(), KQ_TrafficPooling::WaveTemplates);
+        float left = 1e9f, right = -1e9f;
+        for (int lane = 0; lane < pool->LaneCount(); ++lane) {
+            float x = 0;
+            ASSERT_TRUE(pool->LaneX(lane, x));
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        EXPECT_LT(left, 0.f);
+        EXPECT_GT(right, 0.f);
+        VehicleController* bike = VehicleController::PlayerVehicle();
+        ASSERT_NE(bike, nullptr);
+        ASSERT_EQ(pool->_trafficCars.size(), 5u);
+        int driving = 0;
+        for (auto& car : pool->_trafficCars) {
+            if (!car->gameObject->ActiveSelf()) continue;
+            float ahead = car->transform->Position().z - bike->transform->Position().z;
+            driving += ahead > 0 && ahead < 330 && car->rigid->Velocity().z > 3;
+        }
+        EXPECT_GE(driving, 3);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "content/audio/EngineLoop.h"
 #include "content/audio/MusicLoops.h"
 #include "content/audio/SoundEffects.h"
+#include "content/audio/TrafficEngineLoop.h"
 #include "platform/engine/RunContext.h"
 #include "platform/log/Log.h"
 
@@ -15,13 +16,21 @@ using Maker = AudioClipPtr (*)();
 
 const std::map<std::string, Maker>& Makers() {
     static const std::map<std::string, Maker> makers = {
-        {"click", &SoundEffects::Click},         {"coin", &SoundEffects::Coin},
-        {"pickup", &SoundEffects::Pickup},       {"heart", &SoundEffects::Heart},
-        {"crash", &SoundEffects::Crash},         {"nitro", &SoundEffects::Nitro},
-        {"beep", &SoundEffects::Beep},           {"whoosh", &SoundEffects::Whoosh},
-        {"countdown", &SoundEffects::Countdown}, {"engine_loop", &EngineLoop::Make},
-        {"music_ride_1", &MusicLoops::Ride1},    {"music_ride_2", &MusicLoops::Ride2},
+        {"click", &SoundEffects::Click},
+        {"coin", &SoundEffects::Coin},
+        {"pickup", &SoundEffects::Pickup},
+        {"heart", &SoundEffects::Heart},
+        {"crash", &SoundEffects::Crash},
+        {"nitro", &SoundEffects::Nitro},
+        {"beep", &SoundEffects::Beep},
+        {"whoosh", &SoundEffects::Whoosh},
+        {"countdown", &SoundEffects::Countdown},
+        {"engine_loop", &EngineLoop::Make},
+        {"music_ride_1", &MusicLoops::Ride1},
+        {"music_ride_2", &MusicLoops::Ride2},
         {"music_menu_1", &MusicLoops::Menu1},
+        {"car_engine_loop", &TrafficEngineLoop::Petrol},
+        {"diesel_engine_loop", &TrafficEngineLoop::Diesel},
     };
     return makers;
 }

@@ -2,7 +2,7 @@
 // Every sound of the game by name, synthesised the first time it is asked for (there are no
 // sound files) and kept by the running engine; with no engine alive each ask makes it afresh.
 // Names: click, coin, pickup, heart, crash, nitro, beep, whoosh, countdown, engine_loop,
-// music_ride_1, music_ride_2, music_menu_1.
+// car_engine_loop, diesel_engine_loop, music_ride_1, music_ride_2, music_menu_1.
 
 #include "platform/audio/AudioClip.h"
 

@@ -7,6 +7,7 @@
 #include "content/hud/ResultsScreen.h"
 #include "content/hud/RideHud.h"
 #include "content/prefabs/SoundManagerObject.h"
+#include "content/prefabs/TrafficCar.h"
 
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "ride/KQ_GamePlayHandler.h"
+#include "ride/KQ_TrafficPooling.h"
 
 #include <functional>
 
@@ -39,6 +41,8 @@ struct Environment {
 
 constexpr float PieceLength = 100;
 constexpr int PieceCount = 8;
+// The middles of the four lanes, left to right: two oncoming (in two-way rides) and two along.
+constexpr float LaneCentres[] = {-7.5f, -2.5f, 2.5f, 7.5f};
 
 // A mesh with its material. The copies of a look along the road share both, so that the
 // renderer draws all of them in one batch.
@@ -167,6 +171,16 @@ void BuildRide(const Environment& env) {
     RoadLooks looks = MakeRoadLooks(env);
     for (int i = 0; i < PieceCount; ++i)
         RoadPiece(&pool->transform, i - 1, env, looks);
+
+    // The traffic: a marker for every lane and the pool of cars that drive in them.
+    GameObject* lanes = GameObject::Create("Lanes");
+    auto* traffic = GameObject::Create("TrafficPool")->AddComponent<KQ_TrafficPooling>();
+    for (float x : LaneCentres) {
+        GameObject* marker = GameObject::Create("Lane", &lanes->transform);
+        marker->transform.SetPosition({x, 0, 0});
+        traffic->lines.push_back(marker);
+    }
+    traffic->trafficCars = Prefabs::TrafficTemplates();
 
     GameObject* spawn = GameObject::Create("SpawnPoint");
     spawn->transform.SetPosition({1.75f, 0.05f, 0});

@@ -19,11 +19,11 @@ struct ClipLength {
 };
 
 const ClipLength Clips[] = {
-    {"click", 0.05, false},      {"coin", 0.35, false},       {"pickup", 0.4, false},
-    {"heart", 0.6, false},       {"crash", 0.9, false},       {"nitro", 1.2, false},
-    {"beep", 0.12, false},       {"whoosh", 0.45, false},     {"countdown", 4.0, false},
-    {"engine_loop", 1.0, true},  {"music_ride_1", 8.0, true}, {"music_ride_2", 16 * 60.0 / 140, true},
-    {"music_menu_1", 9.6, true},
+    {"click", 0.05, false},      {"coin", 0.35, false},          {"pickup", 0.4, false},
+    {"heart", 0.6, false},       {"crash", 0.9, false},          {"nitro", 1.2, false},
+    {"beep", 0.12, false},       {"whoosh", 0.45, false},        {"countdown", 4.0, false},
+    {"engine_loop", 1.0, true},  {"music_ride_1", 8.0, true},    {"music_ride_2", 16 * 60.0 / 140, true},
+    {"music_menu_1", 9.6, true}, {"car_engine_loop", 1.0, true}, {"diesel_engine_loop", 1.0, true},
 };
 
 TEST(GameClips, EveryClipHasItsLengthAndIsCleanSound) {
