@@ -3,7 +3,9 @@
 
 #include "content/scenes/Scenes.h"
 
+#include "content/hud/RideFeedback.h"
 #include "content/hud/RideHud.h"
+#include "content/prefabs/Pickups.h"
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -133,6 +135,7 @@ void RoadPiece(Transform* pool, int index, const Environment& env, const RoadLoo
         Place("Barrier", &piece->transform, {x, 0.4f, 0}, looks.barrier);
     Place("LaneMarkings", &piece->transform, {0, 0, 0}, looks.markings);
     if (env.scenery) env.scenery(&piece->transform, index);
+    Prefabs::AddPickupRows(piece, index, -PieceLength / 2, PieceLength);
 }
 
 void BuildRide(const Environment& env) {
@@ -178,6 +181,8 @@ void BuildRide(const Environment& env) {
     handler->spawnLocation = spawn;
     handler->gameplayCanvas = canvas;
     handler->gameoverCanvas = resultsCanvas;
+    RideFeedback::Build(*handler, hud, cameraObject);
+    Prefabs::AddLifeCards();
 }
 
 const Environment& Island() {
