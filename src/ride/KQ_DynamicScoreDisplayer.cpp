@@ -100,9 +100,10 @@ void KQ_DynamicScoreDisplayer::DisplayScore(int32_t score, float offset) {
         }
     timer = lifeTime;
     // Heard at full volume even while the ride's sound fades in, and through a pause.
-    AudioSourceOptions sound;
     const auto& clip = TemplateSettings::Instance().nearMissAudioClip;
-    sound.name = clip ? clip->Name() : "Near Miss";
+    PR_REQUIRE(clip, "the settings have no near-miss sound: the pop-ups are silent");
+    AudioSourceOptions sound;
+    sound.name = clip->Name();
     sound.clip = clip;
     sound.volume = 1;
     sound.playNow = true;
