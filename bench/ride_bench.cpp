@@ -2,6 +2,7 @@
 
 #include "content/Autopilot.h"
 #include "content/Content.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"

@@ -54,7 +54,7 @@ std::shared_ptr<Mesh> MagnetRing() {
         for (int i = 0; i < Segments; ++i) {
             float a = 360.f * i / Segments;
             float rad = a * Math::Deg2Rad;
-            parts.push_back({MeshBuilder::Box({1.25f, 0.03f, 0.14f}),
+            parts.push_back({MeshBuilder::Box({1.25f, 0.02f, 0.08f}),
                              MeshBuilder::TRS({Radius * std::sin(rad), -0.45f, Radius * std::cos(rad)},
                                               Math::Euler(0, a + 90, 0))});
         }
@@ -179,7 +179,7 @@ GameObject* BuildBike(const BikeModel& model) {
     reach->radius = MagnetReach;
     reach->isTrigger = true;
     magnet->AddComponent<MeshRenderer>(
-        MagnetRing(), Material::CreateTransparent("coin magnet", Color(0.4f, 0.7f, 1, 0.45f)));
+        MagnetRing(), Material::CreateTransparent("coin magnet", Color(0.4f, 0.7f, 1, 0.3f)));
     magnet->SetActive(false);
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
