@@ -2,6 +2,7 @@
 
 #include "content/audio/GameClips.h"
 #include "content/prefabs/Bike.h"
+#include "content/prefabs/Explosion.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
@@ -28,6 +29,7 @@ std::shared_ptr<TemplateSettings> MakeSettings() {
     s->nearMissAudioClip = GameClips::Get("whoosh");
     s->bombTimerAudioClip = GameClips::Get("beep");
     s->countingPointsAudioClip = GameClips::Get("coin");
+    s->explosionEffect = Prefabs::Explosion();
     return s;
 }
 

@@ -3,8 +3,10 @@
 // distance, speed copy, high-speed and against-the-traffic streaks, combo, the time-attack
 // clock, the bomb gauge, lives and pickup flags. Every frame it turns the crank, pedals, feet
 // goals and wheels, and while the ride runs it advances distance, score and the mode timers and
-// checks that the vehicle is not stuck. It announces spawn, near miss, crash, respawn and death
-// through five class-wide events.
+// checks that the vehicle is not stuck. Every physics step of a running ride it looks for traffic
+// passed closely (near misses); it picks up what the road offers (coins, magnet, nitro, extra
+// lives) and takes the hits (crash, respawn, death). It announces spawn, near miss, crash,
+// respawn and death through five class-wide events.
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -17,6 +19,7 @@
 #include <vector>
 
 class Biker;
+class Collider;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
@@ -90,16 +93,47 @@ public:
 
     void OnGameOver(float delayTime);
     void CheckStatus();
+    // The two side rays and the high-beam ray of one physics step.
+    void CheckNearMiss();
+    // Puts the bike back 20 units behind the crash, rider in the saddle, blinking.
+    void Respawn();
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
 
     // What the vehicle takes from its rider, and what the dashboard shows.
     GameObject* RiderBody() const override { return body.Get(); }
     GameObject* Rider() const override { return biker.Get(); }
     ParticleSystem* NitroEffect() const override { return nitroPS.Get(); }
     DashboardReadout Readout() const override;
+
+private:
+    void ScoreNearMiss(int side);
+    void PickMagnet(GameObject* pickup);
+    void PickLife(GameObject* pickup);
+    void PickNitro(GameObject* pickup);
+    void CollectCoin(GameObject* coin);
+
+    Routine DisableMagnetText(Ref<GameObject> pickup);
+    Routine DisableMagnet(Ref<GameObject> pickup);
+    Routine DisableNitroText(Ref<GameObject> pickup);
+    Routine DisableNitro(Ref<GameObject> pickup);
+    Routine NosBool(int pickup);
+    Routine EnableCoin(Ref<GameObject> pickup);
+    Routine MoveCoinsToMyPosition(Ref<GameObject> coin);
+    Routine CoinPosSet(Ref<GameObject> coin, Vector3 localPosition);
+    Routine AnimateMesh();
+
+    // The nitro boost's +50 is on the top speed (added by the first pickup of a boost, taken
+    // off by the boost's end), and the number of the latest nitro pickup: only its NosBool
+    // ends the nitro scoring, so a later pickup keeps the gauge draining to its own end.
+    bool topSpeedRaised = false;
+    int nitroPickups = 0;
+    // Coins on their way to the magnet: each is pulled, and paid, once.
+    std::vector<Ref<GameObject>> pulledCoins;
 };

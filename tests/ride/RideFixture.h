@@ -43,7 +43,9 @@ inline Prefab TestVehicle(const std::string& name) {
         auto* h = root->AddComponent<KQ_PlayerHandler>();
         h->pipe = crank;
         h->leftPedal = pedal;
-        root->AddComponent<VehicleController>();
+        GameObject* centre = GameObject::Create("COM", &root->transform);
+        centre->transform.SetLocalPosition({0, 0.45f, 0});
+        root->AddComponent<VehicleController>()->COM = centre;
         return root;
     });
 }

@@ -56,7 +56,6 @@ void RideHud::Awake() {
                   Top = static_cast<int>(TextAnchor::UpperCenter);
     scoreText = Label("Score", {0, 1}, {0, 1}, {24, -18}, 32, Left, true);
     distanceText = Label("Distance", {0, 1}, {0, 1}, {24, -66}, 24, Left);
-    livesText = Label("Lives", {0, 1}, {0, 1}, {24, -100}, 24, Left);
     coinsText = Label("Coins", {1, 1}, {1, 1}, {-24, -18}, 32, Right, true);
     coinsText->color = Gold;
     timeText = Label("TimeLeft", {0.5f, 1}, {0.5f, 1}, {0, -18}, 32, Top, true);
@@ -121,7 +120,6 @@ void RideHud::LateUpdate() {
 void RideHud::UpdateTexts(const DashboardReadout& r) {
     scoreText->SetText(Format("%.0f", std::floor(r.score)));
     distanceText->SetText(Format("%.2f km", r.distance));
-    livesText->SetText("Lives " + std::to_string(std::max(0, r.lives)));
     coinsText->SetText(std::to_string(r.coins) + " coins");
     speedText->SetText(Format("%.0f", std::round(r.speed)));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ride's heads-up display: what the dashboard reads (speed, score, distance, the high-speed
-// and against-the-traffic streaks, time left, combo, coins, the bomb gauge in bomb mode), the
-// hearts, and the start countdown. Sits on the gameplay canvas next to the DashboardDisplay.
+// and against-the-traffic streaks, time left, combo, coins, the bomb gauge in bomb mode) and the
+// start countdown. The hearts are RideFeedback's. Sits on the gameplay canvas next to the DashboardDisplay.
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -34,7 +34,7 @@ private:
     Ref<DashboardDisplay> dashboard;
     std::vector<std::pair<Ref<Text>, Ref<Text>>> shadows; // each label's shadow, and the label
     Ref<Text> speedText, speedUnit, scoreText, distanceText, coinsText, timeText, comboText, streakText,
-        countdownText, livesText;
+        countdownText;
     Ref<Image> bombBack, bombFill;
     double countdownStart = -1;
     double goShownAt = -1;

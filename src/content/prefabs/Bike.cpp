@@ -8,6 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,6 +18,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "ride/Biker.h"
+#include "ride/KQ_Bomb.h"
 #include "ride/KQ_PlayerHandler.h"
 
 namespace Prefabs {
@@ -37,6 +40,27 @@ GameObject* Wheel(const std::string& name, Transform* parent, float z) {
     GameObject* hub = Part(name + "Hub", &w->transform, {0, 0, 0});
     Draw(hub, MeshBuilder::Box({0.08f, 0.5f, 0.04f}), Color(0.75f, 0.75f, 0.78f)); // spokes show the spin
     return w;
+}
+
+// How far the coin magnet pulls coins in from.
+constexpr float MagnetReach = 6;
+
+// A thin ring on the road around the bike, as wide as the magnet reaches.
+std::shared_ptr<Mesh> MagnetRing() {
+    static const std::shared_ptr<Mesh> ring = [] {
+        std::vector<MeshPart> parts;
+        constexpr int Segments = 32;
+        constexpr float Radius = MagnetReach;
+        for (int i = 0; i < Segments; ++i) {
+            float a = 360.f * i / Segments;
+            float rad = a * Math::Deg2Rad;
+            parts.push_back({MeshBuilder::Box({1.25f, 0.02f, 0.08f}),
+                             MeshBuilder::TRS({Radius * std::sin(rad), -0.45f, Radius * std::cos(rad)},
+                                              Math::Euler(0, a + 90, 0))});
+        }
+        return MeshBuilder::Merge(parts, "coin magnet ring");
+    }();
+    return ring;
 }
 
 // The rider: torso, head, arms and legs on a small bone chain. The feet follow goal objects.
@@ -142,7 +166,21 @@ GameObject* BuildBike(const BikeModel& model) {
     if (model.carriesBomb) {
         GameObject* bomb = Part("Bomb", &body->transform, {0, 0.95f, -0.55f});
         Draw(bomb, MeshBuilder::Sphere(0.16f, 12, 8), Color(0.12f, 0.12f, 0.12f));
+        // The bomb's blinker, dark until the bomb is armed.
+        auto* blinker = Part("BombLight", &bomb->transform, {0, 0.18f, 0})
+                            ->AddComponent<Light>(LightType::Point, Color(1, 0.15f, 0.1f), 0.f);
+        blinker->glowSize = 0.6f;
+        bomb->AddComponent<KQ_Bomb>();
     }
+
+    // The coin magnet's reach: shown while a magnet is on, it pulls in the coins it touches.
+    GameObject* magnet = Part("CoinMagnet", &root->transform, {0, 0.5f, 0});
+    auto* reach = magnet->AddComponent<SphereCollider>();
+    reach->radius = MagnetReach;
+    reach->isTrigger = true;
+    magnet->AddComponent<MeshRenderer>(
+        MagnetRing(), Material::CreateTransparent("coin magnet", Color(0.4f, 0.7f, 1, 0.3f)));
+    magnet->SetActive(false);
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
     auto* nitro = flame->AddComponent<ParticleSystem>(RideParticles::NitroFlame());
@@ -171,6 +209,7 @@ GameObject* BuildBike(const BikeModel& model) {
     handler->_bikerScript = rider->GetComponent<Biker>();
     handler->wheelTransforms = {front, rear};
     handler->colliderObject = colliderObject;
+    handler->magnetObj = magnet;
     handler->transparentMaterial = Material::CreateTransparent("Respawn blink", Color(1, 1, 1, 0.3f));
 
     // Added after the handler so that it takes the rider's parts when it wakes.

@@ -59,4 +59,40 @@ ParticleSettings Explosion() {
     return s;
 }
 
+ParticleSettings LifeBurst() {
+    ParticleSettings s;
+    s.duration = 0.5f;
+    s.looping = false;
+    s.rate = 0;
+    s.burst = 30;
+    s.lifetime = 0.7f;
+    s.speed = 2.5f;
+    s.spreadDegrees = 180.f;
+    s.gravity = {0, 1.5f, 0}; // the hearts rise
+    s.startSize = 0.18f;
+    s.endSize = 0.05f;
+    s.startColor = {1.f, 0.35f, 0.45f, 1.f};
+    s.endColor = {1.f, 0.7f, 0.8f, 0.f};
+    s.maxParticles = 40;
+    return s;
+}
+
+ParticleSettings NitroRush() {
+    ParticleSettings s;
+    s.duration = 1.f;
+    s.looping = true;
+    s.rate = 40.f;
+    s.lifetime = 0.35f;
+    s.speed = 14.f;
+    s.direction = {0, 0, -1}; // toward the camera
+    s.spreadDegrees = 8.f;
+    s.emitRadius = 2.5f;
+    s.startSize = 0.06f;
+    s.endSize = 0.02f;
+    s.startColor = {0.6f, 0.8f, 1.f, 0.8f};
+    s.endColor = {0.8f, 0.9f, 1.f, 0.f};
+    s.maxParticles = 30;
+    return s;
+}
+
 } // namespace RideParticles

@@ -1,6 +1,7 @@
 #pragma once
 // The ride's particle effects: the sparkle of a picked-up coin, the nitro flame out of the
-// bike's exhaust and the blast of the bomb.
+// bike's exhaust, the blast of the bomb, the burst of an extra life and the rush of air while
+// nitro is on.
 
 #include "platform/render/ParticleSettings.h"
 
@@ -8,4 +9,6 @@ namespace RideParticles {
 ParticleSettings CoinSparkle();
 ParticleSettings NitroFlame(); // moves with the bike, so it stays on it at any speed
 ParticleSettings Explosion();
+ParticleSettings LifeBurst();
+ParticleSettings NitroRush(); // streaks flying past the camera
 } // namespace RideParticles

@@ -5,7 +5,9 @@
 
 #include "content/hud/PauseMenu.h"
 #include "content/hud/ResultsScreen.h"
+#include "content/hud/RideFeedback.h"
 #include "content/hud/RideHud.h"
+#include "content/prefabs/Pickups.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "content/prefabs/TrafficCar.h"
 
@@ -141,6 +143,7 @@ void RoadPiece(Transform* pool, int index, const Environment& env, const RoadLoo
         Place("Barrier", &piece->transform, {x, 0.4f, 0}, looks.barrier);
     Place("LaneMarkings", &piece->transform, {0, 0, 0}, looks.markings);
     if (env.scenery) env.scenery(&piece->transform, index);
+    Prefabs::AddPickupRows(piece, index, -PieceLength / 2, PieceLength);
 }
 
 void BuildRide(const Environment& env) {
@@ -205,6 +208,8 @@ void BuildRide(const Environment& env) {
     Hud::BuildPauseMenu(hud);
     // The run's sound manager, unless an earlier scene brought it.
     Prefabs::SoundManagerObject();
+    RideFeedback::Build(*handler, hud, cameraObject);
+    Prefabs::AddLifeCards();
 }
 
 const Environment& Island() {

@@ -1,0 +1,3 @@
+#include "ride/GetCoinScript.h"
+
+PR_DESCRIBE(GetCoinScript) {}

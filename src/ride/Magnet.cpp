@@ -1,0 +1,3 @@
+#include "ride/Magnet.h"
+
+PR_DESCRIBE(Magnet) {}
