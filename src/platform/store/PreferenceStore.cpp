@@ -255,21 +255,15 @@ const PreferenceStore::Value* PreferenceStore::Find(std::string_view key) const 
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    const Value* value = Find(key);
-    const auto* number = value ? std::get_if<int32_t>(value) : nullptr;
-    return number ? *number : defaultValue;
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    const Value* value = Find(key);
-    const auto* number = value ? std::get_if<float>(value) : nullptr;
-    return number ? *number : defaultValue;
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const Value* value = Find(key);
-    const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string(defaultValue);
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {

@@ -35,6 +35,15 @@ public:
     enum class ValueType { Int, Float, String };
     // The alternatives are in the order of ValueType.
     using Value = std::variant<int32_t, float, std::string>;
+    // What `value` holds when it is a T; `fallback` when it is missing or of another type.
+    template <typename T> static T ValueOr(const Value* value, T fallback) {
+        const T* held = value ? std::get_if<T>(value) : nullptr;
+        return held ? *held : fallback;
+    }
+    static std::string ValueOr(const Value* value, std::string_view fallback) {
+        const std::string* held = value ? std::get_if<std::string>(value) : nullptr;
+        return held ? *held : std::string(fallback);
+    }
 
     struct Entry {
         std::string key;

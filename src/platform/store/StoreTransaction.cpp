@@ -15,21 +15,15 @@ const StoreTransaction::Value* StoreTransaction::Find(std::string_view key) cons
 }
 
 int32_t StoreTransaction::GetInt(std::string_view key, int32_t defaultValue) const {
-    const Value* value = Find(key);
-    const auto* number = value ? std::get_if<int32_t>(value) : nullptr;
-    return number ? *number : defaultValue;
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 float StoreTransaction::GetFloat(std::string_view key, float defaultValue) const {
-    const Value* value = Find(key);
-    const auto* number = value ? std::get_if<float>(value) : nullptr;
-    return number ? *number : defaultValue;
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 std::string StoreTransaction::GetString(std::string_view key, std::string_view defaultValue) const {
-    const Value* value = Find(key);
-    const auto* text = value ? std::get_if<std::string>(value) : nullptr;
-    return text ? *text : std::string(defaultValue);
+    return PreferenceStore::ValueOr(Find(key), defaultValue);
 }
 
 bool StoreTransaction::HasKey(std::string_view key) const {
