@@ -5,13 +5,13 @@
 #include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/racing/RoadPool.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
+#include "ride/Road_Poling.h"
 
 #include <cmath>
 
@@ -80,7 +80,7 @@ void KQ_PlayerHandler::Awake() {
         originalMaterialsSkinnedMesh.push_back(r->GetMaterial());
     }
     carController = gameObject->GetComponentInParent<VehicleController>();
-    roadPooling = gameObject->GetEngine().FindObjectOfType<RoadPool>();
+    roadPooling = gameObject->GetEngine().FindObjectOfType<Road_Poling>();
     rigid = gameObject->GetComponent<Rigidbody>();
 }
 

@@ -19,7 +19,7 @@ class Biker;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
-class RoadPool;
+class Road_Poling;
 class Rigidbody;
 class SkinnedMeshRenderer;
 class VehicleController;
@@ -36,7 +36,7 @@ public:
     static inline PlayerEvent OnPlayerRespawn;
 
     Ref<VehicleController> carController;
-    Ref<RoadPool> roadPooling;
+    Ref<Road_Poling> roadPooling;
     Ref<Rigidbody> rigid;
     bool lifeCollider = true;
     bool gameOver = false;

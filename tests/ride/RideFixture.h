@@ -1,6 +1,6 @@
 #pragma once
 // A ride scene built for tests: a gameplay handler, a spawn point, a dashboard, optionally a
-// road pool, and a vehicle list whose vehicles have a kinematic body, so that a test sets the
+// road pool (one plain 60-unit piece, recycled behind a camera that stays put), and a vehicle list whose vehicles have a kinematic body, so that a test sets the
 // speedometer itself and the rules can be checked to the frame.
 
 #include "core/PrefKeys.h"
@@ -8,12 +8,15 @@
 #include "core/VehicleCatalogue.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/racing/RoadPool.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
+#include "ride/Road_Poling.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +74,18 @@ struct RideFixture : ::testing::Test {
 
     void Build() {
         if (options.dashboard) GameObject::Create("Dashboard")->AddComponent<DashboardDisplay>();
-        if (options.roadPool) GameObject::Create("RoadPool")->AddComponent<RoadPool>();
+        if (options.roadPool) {
+            GameObject* eye = GameObject::Create("Main Camera");
+            eye->tag = "MainCamera";
+            eye->AddComponent<Camera>();
+            Prefab piece("Road", [] {
+                GameObject* road = GameObject::Create("Road");
+                road->AddComponent<MeshRenderer>(MeshBuilder::Box({20, 0.1f, 60}, Color::White(), {0, 0, 30}));
+                return road;
+            });
+            auto* pool = GameObject::Create("RoadPool")->AddComponent<Road_Poling>();
+            pool->Objects.push_back({engine.Instantiate(piece, Vector3(0, 0, -60), Math::Identity())});
+        }
         GameObject* spawn = GameObject::Create("Spawn");
         spawn->transform.SetPosition({2, 0, 0});
         ride = GameObject::Create("Ride")->AddComponent<KQ_GamePlayHandler>();

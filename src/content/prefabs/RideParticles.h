@@ -1,6 +1,6 @@
 #pragma once
 // The ride's particle effects: the sparkle of a picked-up coin, the nitro flame out of the
-// bike's exhaust and the blast of the bomb.
+// bike's exhaust, the blast of the bomb and the rain.
 
 #include "platform/render/ParticleSettings.h"
 
@@ -8,4 +8,5 @@ namespace RideParticles {
 ParticleSettings CoinSparkle();
 ParticleSettings NitroFlame(); // moves with the bike, so it stays on it at any speed
 ParticleSettings Explosion();
+ParticleSettings Rain(); // falls in front of the camera and moves with it
 } // namespace RideParticles
