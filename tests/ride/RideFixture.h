@@ -1,6 +1,7 @@
 #pragma once
 // A ride scene built for tests: a gameplay handler, a spawn point, a dashboard, optionally a
-// road pool (one plain 60-unit piece, recycled behind a camera that stays put), and a vehicle list whose vehicles have a kinematic body, so that a test sets the
+// road pool (one plain 60-unit piece, recycled behind the main camera), optionally the chase
+// camera on that main camera, and a vehicle list whose vehicles have a kinematic body, so that a test sets the
 // speedometer itself and the rules can be checked to the frame.
 
 #include "core/PrefKeys.h"
@@ -15,6 +16,7 @@
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/VehicleController.h"
 #include "ride/KQ_GamePlayHandler.h"
+#include "ride/CarCamera.h"
 #include "ride/KQ_PlayerHandler.h"
 #include "ride/Road_Poling.h"
 
@@ -25,6 +27,7 @@ struct RideOptions {
     int carIndex = 0;
     bool dashboard = true;
     bool roadPool = true;
+    bool chaseCamera = false;
     KQ_GamePlayHandler::DayOrNight light = KQ_GamePlayHandler::DayOrNight::Day;
 };
 
@@ -52,6 +55,7 @@ struct RideFixture : ::testing::Test {
     std::shared_ptr<VehicleCatalogue> catalogue = std::make_shared<VehicleCatalogue>();
     Engine engine;
     KQ_GamePlayHandler* ride = nullptr;
+    GameObject* eye = nullptr; // the main camera, when the ride has one
     RideOptions options;
 
     RideFixture() {
@@ -74,10 +78,14 @@ struct RideFixture : ::testing::Test {
 
     void Build() {
         if (options.dashboard) GameObject::Create("Dashboard")->AddComponent<DashboardDisplay>();
-        if (options.roadPool) {
-            GameObject* eye = GameObject::Create("Main Camera");
+        eye = nullptr;
+        if (options.roadPool || options.chaseCamera) {
+            eye = GameObject::Create("Main Camera");
             eye->tag = "MainCamera";
             eye->AddComponent<Camera>();
+            if (options.chaseCamera) eye->AddComponent<CarCamera>();
+        }
+        if (options.roadPool) {
             Prefab piece("Road", [] {
                 GameObject* road = GameObject::Create("Road");
                 road->AddComponent<MeshRenderer>(MeshBuilder::Box({20, 0.1f, 60}, Color::White(), {0, 0, 30}));

@@ -82,9 +82,9 @@ KQ_GamePlayHandler::DayOrNight ChosenLight(const Environment& env) {
     constexpr int notANumber = std::numeric_limits<int>::min();
     int saved = prefs.GetInt(PrefKeys::RideLighting, notANumber);
     if (saved >= 0 && saved <= 2) return static_cast<KQ_GamePlayHandler::DayOrNight>(saved);
-    Log::Error("saved ", PrefKeys::RideLighting, " ",
-               saved == notANumber ? std::string("is not a whole number") : std::to_string(saved) + " is not",
-               " 0 (day), 1 (night) or 2 (rain); the ", env.name, " ride has its own light");
+    Log::Error("saved ", PrefKeys::RideLighting, " is ",
+               saved == notANumber ? std::string("not a whole number") : std::to_string(saved),
+               ", not 0 (day), 1 (night) or 2 (rain); the ", env.name, " ride has its own light");
     return env.light;
 }
 
