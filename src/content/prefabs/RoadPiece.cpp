@@ -46,25 +46,55 @@ int Pick(int a, int b, int n) {
     return static_cast<int>((h >> 4) % static_cast<unsigned>(n));
 }
 
-// A block of the city with rows of windows on the side that faces the road: submesh 0 the walls,
-// 1 the windows lit at night, 2 the dark ones.
+// A rectangle from `origin` along `u` and `v`, facing along cross(u, v).
+void AddRect(Mesh& m, const Vector3& origin, const Vector3& u, const Vector3& v) {
+    uint32_t first = static_cast<uint32_t>(m.positions.size());
+    Vector3 normal = glm::normalize(glm::cross(u, v));
+    for (const Vector3& p : {origin, origin + u, origin + u + v, origin + v}) {
+        m.positions.push_back(p);
+        m.normals.push_back(normal);
+        m.uvs.push_back(Vector2(0.f));
+        m.colors.push_back(Color::White());
+    }
+    m.indices.insert(m.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+// A rectangle of the plane x = `x` over [z0, z1] x [y0, y1], facing +x or -x by `facing`.
+void AddSide(Mesh& m, float x, float z0, float z1, float y0, float y1, float facing) {
+    if (z1 <= z0 || y1 <= y0) return;
+    if (facing > 0)
+        AddRect(m, {x, y0, z0}, {0, y1 - y0, 0}, {0, 0, z1 - z0});
+    else
+        AddRect(m, {x, y0, z0}, {0, 0, z1 - z0}, {0, y1 - y0, 0});
+}
+
+// A block of the city standing on its origin, with rows of windows on the side that faces the
+// road: submesh 0 the walls, 1 the windows lit at night, 2 the dark ones. Each window is one flat
+// pane just off the wall: a software rasteriser pays for every triangle.
 std::shared_ptr<Mesh> Building(const Vector3& size, float towardRoad, int seed) {
-    std::vector<MeshPart> parts;
-    parts.push_back({MeshBuilder::Box(size, Color::White(), {0, size.y / 2, 0}), Matrix4(1.f), 0});
-    auto window = MeshBuilder::Box({0.1f, 1.6f, 1.8f});
+    constexpr float paneWidth = 1.8f, paneHeight = 1.6f, floorHeight = 3.2f, column = 3.f;
+    Mesh lit, dark;
     float face = towardRoad * (size.x / 2 + 0.03f);
-    int floors = static_cast<int>((size.y - 3) / 3.2f);
-    int columns = static_cast<int>((size.z - 2) / 3.f);
+    float d = size.z / 2;
+    int floors = static_cast<int>((size.y - 3) / floorHeight);
+    int columns = static_cast<int>((size.z - 2) / column);
     for (int f = 0; f < floors; ++f)
         for (int c = 0; c < columns; ++c) {
-            float z = -size.z / 2 + 2.5f + c * 3.f;
-            bool lit = Pick(seed + f, c, 5) < 3;
-            parts.push_back({window, MeshBuilder::TRS({face, 3 + f * 3.2f, z}), lit ? 1 : 2});
+            float y0 = 3 + f * floorHeight - paneHeight / 2;
+            float z0 = -d + 2.5f + c * column - paneWidth / 2;
+            AddSide(Pick(seed + f, c, 5) < 3 ? lit : dark, face, z0, z0 + paneWidth, y0, y0 + paneHeight,
+                    towardRoad);
         }
-    // Both window kinds are always present, so the material slots never shift.
-    parts.push_back({window, MeshBuilder::TRS({face, 1.2f, -size.z / 2 + 1}), 1});
-    parts.push_back({window, MeshBuilder::TRS({face, 1.2f, size.z / 2 - 1}), 2});
-    return MeshBuilder::Merge(parts, "building");
+    // Both kinds of window are always present, so the material slots never shift: a sliver of
+    // each on the roof, out of sight.
+    AddRect(lit, {0, size.y + 0.01f, -d}, {0, 0, 0.01f}, {0.01f, 0, 0});
+    AddRect(dark, {0, size.y + 0.01f, d - 0.01f}, {0, 0, 0.01f}, {0.01f, 0, 0});
+    lit.MarkChanged();
+    dark.MarkChanged();
+    return MeshBuilder::Merge({{MeshBuilder::Box(size, Color::White(), {0, size.y / 2, 0}), Matrix4(1.f), 0},
+                               {std::make_shared<Mesh>(lit), Matrix4(1.f), 1},
+                               {std::make_shared<Mesh>(dark), Matrix4(1.f), 2}},
+                              "building");
 }
 
 // A flat disc facing up, bright at its centre and fading to black at its rim: drawn additively,
@@ -113,35 +143,9 @@ struct RoadPieceKit::Looks {
 RoadPieceKit::RoadPieceKit(RoadScenery s, const Color& groundColor)
     : scenery(s), looks(std::make_unique<Looks>()) {
     Looks& k = *looks;
-    k.asphalt = {MeshBuilder::Box({20, 0.02f, L}, Color::White(), {0, -0.01f, L / 2}),
-                 Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f))};
-    k.ground = Solid(MeshBuilder::Box({160, 0.1f, L}, Color::White(), {0, 0, L / 2}), "ground", groundColor);
-    k.barrier = Solid(MeshBuilder::Box({0.3f, 0.8f, L}, Color::White(), {0, 0, L / 2}), "barrier",
-                      Color(0.75f, 0.75f, 0.78f));
-    // The centre line is solid, the lane lines dashed; all of them one mesh.
-    std::vector<MeshPart> paint;
-    paint.push_back({MeshBuilder::Box({0.25f, 0.02f, L}, Color(0.95f, 0.8f, 0.2f)),
-                     MeshBuilder::TRS({0, 0.005f, L / 2})});
-    auto dash = MeshBuilder::Box({0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
-    for (float x : {-5.f, 5.f})
-        for (int d = 0; d < static_cast<int>(L / 10); ++d)
-            paint.push_back({dash, MeshBuilder::TRS({x, 0.005f, 5 + d * 10.f})});
-    k.markings = {MeshBuilder::Merge(paint, "lane markings"), Material::Create("paint", Color::White())};
-
-    // A post beside the barrier, an arm over the road's edge and the lamp's head under its end.
-    k.lamp =
-        MeshBuilder::Merge({{MeshBuilder::Cylinder(0.12f, 7.2f, 8), MeshBuilder::TRS({0, 3.6f, 0}), 0},
-                            {MeshBuilder::Box({2.6f, 0.12f, 0.12f}), MeshBuilder::TRS({1.2f, 7.1f, 0}), 0},
-                            {MeshBuilder::Box({0.9f, 0.16f, 0.4f}), MeshBuilder::TRS({2.3f, 6.98f, 0}), 1}},
-                           "street lamp");
-    k.metal = Material::Create("lamp post", Color(0.45f, 0.47f, 0.5f));
-    k.lampHeads = Material::Create("lamp head", Color(0.85f, 0.85f, 0.8f));
-    // Unlit and unfogged: it adds the lamp's warm light, whatever the sky.
-    k.lightPool = {LightPool(4.5f, 20),
-                   Material::Create("lamp light", Color(0.42f, 0.32f, 0.14f), BlendMode::Additive)};
-    k.lightPool.material->SetUnlit(true);
-    k.lightPool.material->SetFog(false);
-
+    // The scenery's materials first: opaque materials are drawn in the order they were made, so
+    // the buildings and dunes, drawn before the ground and the road, keep the renderer from
+    // shading the ground they hide. For the same reason the asphalt comes before the ground.
     switch (scenery) {
     case RoadScenery::Island:
         k.trunk = Solid(MeshBuilder::Cylinder(0.25f, 6, 8), "trunk", Color(0.55f, 0.4f, 0.25f));
@@ -198,6 +202,35 @@ RoadPieceKit::RoadPieceKit(RoadScenery s, const Color& groundColor)
         k.pumpVane = Solid(MeshBuilder::Box({0.05f, 1.2f, 2.2f}), "windpump vane", Color(0.7f, 0.2f, 0.15f));
         break;
     }
+
+    k.asphalt = {MeshBuilder::Box({20, 0.02f, L}, Color::White(), {0, -0.01f, L / 2}),
+                 Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f))};
+    k.ground = Solid(MeshBuilder::Box({160, 0.1f, L}, Color::White(), {0, 0, L / 2}), "ground", groundColor);
+    k.barrier = Solid(MeshBuilder::Box({0.3f, 0.8f, L}, Color::White(), {0, 0, L / 2}), "barrier",
+                      Color(0.75f, 0.75f, 0.78f));
+    // The centre line is solid, the lane lines dashed; all of them one mesh.
+    std::vector<MeshPart> paint;
+    paint.push_back({MeshBuilder::Box({0.25f, 0.02f, L}, Color(0.95f, 0.8f, 0.2f)),
+                     MeshBuilder::TRS({0, 0.005f, L / 2})});
+    auto dash = MeshBuilder::Box({0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
+    for (float x : {-5.f, 5.f})
+        for (int d = 0; d < static_cast<int>(L / 10); ++d)
+            paint.push_back({dash, MeshBuilder::TRS({x, 0.005f, 5 + d * 10.f})});
+    k.markings = {MeshBuilder::Merge(paint, "lane markings"), Material::Create("paint", Color::White())};
+
+    // A post beside the barrier, an arm over the road's edge and the lamp's head under its end.
+    k.lamp =
+        MeshBuilder::Merge({{MeshBuilder::Box({0.22f, 7.2f, 0.22f}), MeshBuilder::TRS({0, 3.6f, 0}), 0},
+                            {MeshBuilder::Box({2.6f, 0.12f, 0.12f}), MeshBuilder::TRS({1.2f, 7.1f, 0}), 0},
+                            {MeshBuilder::Box({0.9f, 0.16f, 0.4f}), MeshBuilder::TRS({2.3f, 6.98f, 0}), 1}},
+                           "street lamp");
+    k.metal = Material::Create("lamp post", Color(0.45f, 0.47f, 0.5f));
+    k.lampHeads = Material::Create("lamp head", Color(0.85f, 0.85f, 0.8f));
+    // Unlit and unfogged: it adds the lamp's warm light, whatever the sky.
+    k.lightPool = {LightPool(4.5f, 20),
+                   Material::Create("lamp light", Color(0.42f, 0.32f, 0.14f), BlendMode::Additive)};
+    k.lightPool.material->SetUnlit(true);
+    k.lightPool.material->SetFog(false);
 }
 
 RoadPieceKit::~RoadPieceKit() = default;
