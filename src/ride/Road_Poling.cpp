@@ -48,9 +48,11 @@ float Road_Poling::GetRoadLength(int roadIndex) {
                    manualRoadLength, " long");
     } else {
         Bounds box = renderers.front()->GetBounds();
-        for (MeshRendererBase* r : renderers)
-            if (r->gameObject != copy && (1 << r->gameObject->layer) == Layer)
-                box.Encapsulate(r->GetBounds());
+        for (MeshRendererBase* r : renderers) {
+            int layer = r->gameObject->layer;
+            bool onLayer = layer >= 0 && layer < 32 && (1u << layer) == static_cast<unsigned>(Layer);
+            if (r->gameObject != copy && onLayer) box.Encapsulate(r->GetBounds());
+        }
         length = box.Size().z;
     }
     // Hidden at once, so that the measuring copy is never drawn or touched; gone at the end of
