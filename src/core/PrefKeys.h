@@ -35,6 +35,8 @@ inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Music = "Music";
 inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* FXVolume = "FXVolume";
+// The light of the ride scenes: 0 day, 1 night, 2 rain; absent: each environment's own.
+inline constexpr const char* RideLighting = "RideLighting";
 
 // The bike-template menu and the checkpoint ride.
 inline constexpr const char* Coins = "Coins";

@@ -6,6 +6,7 @@
 #include "platform/input/RideInput.h"
 #include "platform/log/Check.h"
 #include "platform/racing/RaceCamera.h"
+#include "ride/CarCamera.h"
 #include "ride/KQ_GamePlayHandler.h"
 
 PR_DESCRIBE(KQ_OptionsHandler) {
@@ -83,15 +84,20 @@ void KQ_OptionsHandler::SoundOFF() {
     Switch(false);
 }
 
-// The template camera's ears (when the scene has that camera) and the sound manager.
+// The template camera's ears (when the scene has that camera) and the sound manager. The ride
+// scenes follow the bike with the chase camera instead, so there its ears go: "sound off" has
+// to silence the ride.
 void KQ_OptionsHandler::Switch(bool on) {
-    if (auto* camera = gameObject->GetEngine().FindObjectOfType<RaceCamera>()) {
+    Engine& engine = gameObject->GetEngine();
+    if (auto* camera = engine.FindObjectOfType<RaceCamera>()) {
         if (auto* listener = camera->gameObject->GetComponentInChildren<AudioListener>(true)) {
             if (listener->gameObject == camera->gameObject)
                 listener->SetEnabled(on); // its ears are on the camera itself: the camera stays
             else
                 listener->gameObject->SetActive(on);
         }
+    } else if (auto* chase = engine.FindObjectOfType<CarCamera>()) {
+        if (GameObject* ears = chase->audioListener.Get()) ears->SetActive(on);
     }
     SoundManager* sounds = SoundManager::Instance();
     PR_REQUIRE(sounds, "pause menu: no SoundManager in this run to switch ", on ? "on" : "off");

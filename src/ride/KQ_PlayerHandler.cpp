@@ -12,7 +12,6 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/racing/RoadPool.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -23,6 +22,7 @@
 #include "ride/Biker.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/PickupTags.h"
+#include "ride/Road_Poling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +205,7 @@ void KQ_PlayerHandler::Awake() {
         originalMaterialsSkinnedMesh.push_back(r->GetMaterial());
     }
     carController = gameObject->GetComponentInParent<VehicleController>();
-    roadPooling = gameObject->GetEngine().FindObjectOfType<RoadPool>();
+    roadPooling = gameObject->GetEngine().FindObjectOfType<Road_Poling>();
     rigid = gameObject->GetComponent<Rigidbody>();
 }
 

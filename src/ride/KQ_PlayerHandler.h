@@ -23,7 +23,7 @@ class Collider;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
-class RoadPool;
+class Road_Poling;
 class Rigidbody;
 class SkinnedMeshRenderer;
 class VehicleController;
@@ -40,7 +40,7 @@ public:
     static inline PlayerEvent OnPlayerRespawn;
 
     Ref<VehicleController> carController;
-    Ref<RoadPool> roadPooling;
+    Ref<Road_Poling> roadPooling;
     Ref<Rigidbody> rigid;
     bool lifeCollider = true;
     bool gameOver = false;

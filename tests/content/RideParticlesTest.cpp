@@ -7,7 +7,7 @@
 namespace {
 
 // A coin's sparkle and the bomb's blast go off once and are gone; the nitro flame burns for as
-// long as the nitro is on.
+// long as the nitro is on, and the rain for as long as the ride.
 TEST(RideParticles, BurstsEndByThemselvesAndTheNitroFlameBurnsUntilStopped) {
     struct Case {
         const char* name;
@@ -16,7 +16,8 @@ TEST(RideParticles, BurstsEndByThemselvesAndTheNitroFlameBurnsUntilStopped) {
     };
     for (const Case& c : {Case{"CoinSparkle", RideParticles::CoinSparkle(), true},
                           Case{"Explosion", RideParticles::Explosion(), true},
-                          Case{"NitroFlame", RideParticles::NitroFlame(), false}}) {
+                          Case{"NitroFlame", RideParticles::NitroFlame(), false},
+                          Case{"Rain", RideParticles::Rain(), false}}) {
         SCOPED_TRACE(c.name);
         Engine engine;
         auto* effect = GameObject::Create(c.name)->AddComponent<ParticleSystem>(c.settings);

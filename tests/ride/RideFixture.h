@@ -1,7 +1,8 @@
 #pragma once
 // A ride scene built for tests: a gameplay handler, a spawn point, a dashboard, optionally a
-// road pool, and a vehicle list whose vehicles have a kinematic body, so that a test sets the
-// speedometer itself and the rules can be checked to the frame.
+// road pool (one plain 60-unit piece, recycled behind the main camera), optionally the chase
+// camera on that main camera, and a vehicle list whose vehicles have a kinematic body, so that a test sets
+// the speedometer itself and the rules can be checked to the frame.
 
 #include "core/PrefKeys.h"
 #include "core/TemplateSettings.h"
@@ -9,12 +10,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/racing/RoadPool.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/DashboardDisplay.h"
 #include "platform/vehicle/VehicleController.h"
+#include "ride/CarCamera.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
+#include "ride/Road_Poling.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,7 @@ struct RideOptions {
     int carIndex = 0;
     bool dashboard = true;
     bool roadPool = true;
+    bool chaseCamera = false;
     KQ_GamePlayHandler::DayOrNight light = KQ_GamePlayHandler::DayOrNight::Day;
     // Adds more to the scene after the gameplay handler (screens, a sound manager...).
     std::function<void(GameObject* ride)> extras;
@@ -56,6 +62,7 @@ struct RideFixture : ::testing::Test {
     std::shared_ptr<VehicleCatalogue> catalogue = std::make_shared<VehicleCatalogue>();
     Engine engine;
     KQ_GamePlayHandler* ride = nullptr;
+    GameObject* eye = nullptr; // the main camera, when the ride has one
     RideOptions options;
 
     RideFixture() {
@@ -79,7 +86,23 @@ struct RideFixture : ::testing::Test {
 
     void Build() {
         if (options.dashboard) GameObject::Create("Dashboard")->AddComponent<DashboardDisplay>();
-        if (options.roadPool) GameObject::Create("RoadPool")->AddComponent<RoadPool>();
+        eye = nullptr;
+        if (options.roadPool || options.chaseCamera) {
+            eye = GameObject::Create("Main Camera");
+            eye->tag = "MainCamera";
+            eye->AddComponent<Camera>();
+            if (options.chaseCamera) eye->AddComponent<CarCamera>();
+        }
+        if (options.roadPool) {
+            Prefab piece("Road", [] {
+                GameObject* road = GameObject::Create("Road");
+                road->AddComponent<MeshRenderer>(
+                    MeshBuilder::Box({20, 0.1f, 60}, Color::White(), {0, 0, 30}));
+                return road;
+            });
+            auto* pool = GameObject::Create("RoadPool")->AddComponent<Road_Poling>();
+            pool->Objects.push_back({engine.Instantiate(piece, Vector3(0, 0, -60), Math::Identity())});
+        }
         GameObject* spawn = GameObject::Create("Spawn");
         spawn->transform.SetPosition({2, 0, 0});
         ride = GameObject::Create("Ride")->AddComponent<KQ_GamePlayHandler>();

@@ -12,10 +12,12 @@
 #include "ride/KQ_PlayerHandler.h"
 #include "ride/KQ_TrafficCar.h"
 #include "ride/KQ_TrafficPooling.h"
+#include "ride/Road_Poling.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -143,6 +145,36 @@ TEST_F(RideScene, BrakingStopsWithoutGoingBackward) {
     }
     // Below 5 km/h the ride's stuck check would put the bike back on the road at speed.
     EXPECT_LT(slowest, 6.f);
+}
+
+// Each environment's road: two kinds of 60-unit piece (the scenery beside them does not count in
+// their length), six of each, staying whole ahead of the camera while nothing is made or removed.
+TEST_F(RideScene, TheRoadIsLaidFromTheEnvironmentsPiecesAndKeepsAheadWithoutNewObjects) {
+    for (const char* scene : {"island", "city", "desert"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Frames(2);
+        Road_Poling* road = engine.FindObjectOfType<Road_Poling>();
+        ASSERT_NE(road, nullptr);
+        ASSERT_EQ(road->roadLength.size(), 2u);
+        for (float length : road->roadLength)
+            EXPECT_NEAR(length, 60, 1e-3f);
+        ASSERT_EQ(road->roads.size(), 12u);
+        Rider();
+        size_t objects = engine.Objects().size();
+        Frames(60 * 20); // within the traffic's first wave, so no car joins meanwhile
+        EXPECT_EQ(engine.Objects().size(), objects);
+        std::vector<float> starts;
+        for (auto& piece : road->roads)
+            starts.push_back(piece->transform.Position().z);
+        std::sort(starts.begin(), starts.end());
+        for (size_t k = 1; k < starts.size(); ++k)
+            EXPECT_NEAR(starts[k] - starts[k - 1], 60, 1e-2f);
+        float camera = road->reference->transform.Position().z;
+        EXPECT_GT(camera, 300) << "the ride went far enough to recycle";
+        EXPECT_LE(starts.front(), camera);
+        EXPECT_GE(starts.back() + 60, camera + 300);
+    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(RideScreensScene, EachRideEndsOnItsResultsAndTheirButtonsRestartOrLeave) 
 TEST_F(RideScreensScene, EscapePausesTheRideAndTheSoundSwitchTakesTheCamerasEars) {
     ASSERT_TRUE(engine.LoadSceneNow("city"));
     Frames(2);
-    ASSERT_TRUE(Active("Main Camera/AudioListener"));
+    ASSERT_TRUE(Active("Main Camera/Audio Listener"));
     auto* menu = engine.FindObjectOfType<KQ_OptionsHandler>();
     ASSERT_NE(menu, nullptr);
     engine.System<Input>().TapKey(Key::Escape);
@@ -75,11 +75,11 @@ TEST_F(RideScreensScene, EscapePausesTheRideAndTheSoundSwitchTakesTheCamerasEars
     EXPECT_TRUE(Active("PauseCanvas/PauseMenu/PauseButtons"));
     EXPECT_EQ(Time::TimeScale(), 0.f);
     ASSERT_TRUE(UiSystem::Get().Click("PauseCanvas/PauseMenu/PauseButtons/Card/SoundOffButton"));
-    EXPECT_FALSE(Active("Main Camera/AudioListener"));
+    EXPECT_FALSE(Active("Main Camera/Audio Listener"));
     EXPECT_FALSE(Active("SoundManager"));
     EXPECT_TRUE(Active("PauseCanvas/PauseMenu/PauseButtons/Card/SoundOffButton/Tick"));
     ASSERT_TRUE(UiSystem::Get().Click("PauseCanvas/PauseMenu/PauseButtons/Card/SoundOnButton"));
-    EXPECT_TRUE(Active("Main Camera/AudioListener"));
+    EXPECT_TRUE(Active("Main Camera/Audio Listener"));
     EXPECT_TRUE(Active("SoundManager"));
     ASSERT_TRUE(UiSystem::Get().Click("PauseCanvas/PauseMenu/PauseButtons/Card/ResumeButton"));
     EXPECT_EQ(Time::TimeScale(), 1.f);

@@ -64,8 +64,12 @@ struct TrafficFixture : RideFixture {
     }
 
     void BuildTraffic() {
-        camera = GameObject::Create("Main Camera");
-        camera->tag = "MainCamera";
+        // The ride's main camera when it has one (the road pool recycles around it too).
+        camera = eye;
+        if (!camera) {
+            camera = GameObject::Create("Main Camera");
+            camera->tag = "MainCamera";
+        }
         pool = GameObject::Create("TrafficPool")->AddComponent<KQ_TrafficPooling>();
         for (float x : traffic.lanes) {
             GameObject* marker = GameObject::Create("Lane");

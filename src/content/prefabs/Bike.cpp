@@ -16,6 +16,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleLight.h"
 #include "platform/vehicle/WheelCollider.h"
 #include "ride/Biker.h"
 #include "ride/KQ_Bomb.h"
@@ -181,6 +182,13 @@ GameObject* BuildBike(const BikeModel& model) {
     magnet->AddComponent<MeshRenderer>(
         MagnetRing(), Material::CreateTransparent("coin magnet", Color(0.4f, 0.7f, 1, 0.3f)));
     magnet->SetActive(false);
+
+    // The headlamp under the handlebar: the low beams light it at night and in the rain.
+    GameObject* headlamp = Part("HeadLamp", &body->transform, {0, 0.88f, 0.62f});
+    Draw(headlamp, MeshBuilder::Box({0.1f, 0.08f, 0.06f}), Color(0.9f, 0.9f, 0.85f));
+    headlamp->AddComponent<VehicleLight>()->kind = VehicleLight::Kind::HeadLight;
+    auto* beam = headlamp->AddComponent<Light>(LightType::Spot, Color(1, 0.95f, 0.8f), 0.f);
+    beam->glowSize = 0.45f;
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
     auto* nitro = flame->AddComponent<ParticleSystem>(RideParticles::NitroFlame());

@@ -95,4 +95,24 @@ ParticleSettings NitroRush() {
     return s;
 }
 
+ParticleSettings Rain() {
+    ParticleSettings s;
+    s.duration = 1.f;
+    s.looping = true;
+    s.rate = 1400.f;
+    s.lifetime = 0.5f;
+    s.speed = 24.f;
+    s.speedJitter = 0.2f;
+    s.direction = {0, -1, 0};
+    s.spreadDegrees = 4.f;
+    s.emitRadius = 9.f;
+    s.startSize = 0.05f;
+    s.endSize = 0.05f;
+    s.startColor = {0.72f, 0.78f, 0.9f, 0.6f};
+    s.endColor = {0.72f, 0.78f, 0.9f, 0.25f};
+    s.maxParticles = 700;
+    s.worldSpace = false; // the shower travels with the camera at any speed
+    return s;
+}
+
 } // namespace RideParticles

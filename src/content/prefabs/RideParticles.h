@@ -1,7 +1,7 @@
 #pragma once
 // The ride's particle effects: the sparkle of a picked-up coin, the nitro flame out of the
-// bike's exhaust, the blast of the bomb, the burst of an extra life and the rush of air while
-// nitro is on.
+// bike's exhaust, the blast of the bomb, the burst of an extra life, the rush of air while
+// nitro is on and the rain.
 
 #include "platform/render/ParticleSettings.h"
 
@@ -11,4 +11,5 @@ ParticleSettings NitroFlame(); // moves with the bike, so it stays on it at any 
 ParticleSettings Explosion();
 ParticleSettings LifeBurst();
 ParticleSettings NitroRush(); // streaks flying past the camera
+ParticleSettings Rain();      // falls in front of the camera and moves with it
 } // namespace RideParticles

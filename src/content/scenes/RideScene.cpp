@@ -1,179 +1,137 @@
 // The three ride scenes share one builder; the environment sets the light, the sky, the ground
-// and the scenery along the road.
+// and the scenery along the road. Each is lit by day, by night or in the rain: the saved
+// "RideLighting" chooses (0, 1, 2), and without it the city rides at night, the others by day.
 
 #include "content/scenes/Scenes.h"
 
+#include "content/RideLighting.h"
 #include "content/hud/PauseMenu.h"
 #include "content/hud/ResultsScreen.h"
 #include "content/hud/RideFeedback.h"
 #include "content/hud/RideHud.h"
 #include "content/prefabs/Pickups.h"
+#include "content/prefabs/RideParticles.h"
+#include "content/prefabs/RoadPiece.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "content/prefabs/TrafficCar.h"
-
-#include "platform/audio/AudioListener.h"
-#include "platform/engine/Engine.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/racing/RaceCamera.h"
-#include "platform/racing/RoadPool.h"
+#include "core/PrefKeys.h"
+#include "platform/engine/Math.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/DashboardDisplay.h"
+#include "ride/CarCamera.h"
+#include "ride/KQ_DirectionalLight_RT.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_TrafficPooling.h"
+#include "ride/Road_Poling.h"
 
-#include <functional>
+#include <limits>
+#include <string>
 
 namespace Scenes {
 namespace {
 
 struct Environment {
     const char* name;
-    Color sky, fog, ground, sun;
-    float fogEnd;
-    KQ_GamePlayHandler::DayOrNight light;
-    // Adds the scenery of one road piece (beside the road, |x| > 12).
-    std::function<void(Transform* piece, int index)> scenery;
+    RideLook day;
+    Color ground;
+    RoadScenery scenery;
+    KQ_GamePlayHandler::DayOrNight light; // unless the player saved a choice
 };
 
-constexpr float PieceLength = 100;
-constexpr int PieceCount = 8;
+// The road: this many copies of each of the environment's road pieces.
+constexpr int PiecesPerTemplate = 6;
+// Where the first piece starts: a piece behind the spawn point.
+constexpr float RoadStart = -RoadPieceKit::Length;
 // The middles of the four lanes, left to right: two oncoming (in two-way rides) and two along.
 constexpr float LaneCentres[] = {-7.5f, -2.5f, 2.5f, 7.5f};
 
-// A mesh with its material. The copies of a look along the road share both, so that the
-// renderer draws all of them in one batch.
-struct Look {
-    std::shared_ptr<Mesh> mesh;
-    std::shared_ptr<Material> material;
-};
-
-Look Box(const std::string& name, const Vector3& size, const Color& c) {
-    return {MeshBuilder::Box(size), Material::Create(name, c)};
+// The environment's night and rain, from its day: the same place in a darker, closer air.
+RideLook Night(const RideLook& day) {
+    RideLook n;
+    n.sky = Color::Lerp(Color(0.02f, 0.03f, 0.09f), day.sky, 0.08f);
+    n.fog = Color::Lerp(Color(0.04f, 0.05f, 0.11f), day.fog, 0.06f);
+    n.ambient = Color(0.13f, 0.14f, 0.22f);
+    n.sun = Color(0.55f, 0.62f, 0.85f); // the moon
+    n.sunIntensity = 0.3f;
+    n.sunPitch = 35;
+    n.fogOn = true;
+    n.fogStart = 30;
+    n.fogEnd = 240;
+    n.lampsLit = true;
+    return n;
 }
 
-GameObject* Place(const std::string& name, Transform* parent, const Vector3& at, const Look& look) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.SetLocalPosition(at);
-    o->AddComponent<MeshRenderer>(look.mesh, look.material);
-    return o;
+RideLook Rain(const RideLook& day) {
+    RideLook r;
+    Color grey(0.42f, 0.45f, 0.5f);
+    r.sky = Color::Lerp(grey, day.sky, 0.15f);
+    r.fog = Color::Lerp(Color(0.46f, 0.49f, 0.53f), day.fog, 0.1f);
+    r.ambient = Color(0.3f, 0.32f, 0.37f);
+    r.sun = Color(0.62f, 0.65f, 0.72f);
+    r.sunIntensity = 0.55f;
+    r.sunPitch = 65;
+    r.fogOn = true;
+    r.fogStart = 12;
+    r.fogEnd = 150;
+    r.lampsLit = true;
+    r.raining = true;
+    return r;
 }
 
-void PalmTrees(Transform* piece, int index) {
-    static const Look trunk{MeshBuilder::Cylinder(0.25f, 6, 8),
-                            Material::Create("trunk", Color(0.55f, 0.4f, 0.25f))};
-    static const Look leaves{MeshBuilder::Cone(2.2f, 1.4f, 8),
-                             Material::Create("leaves", Color(0.15f, 0.6f, 0.25f))};
-    static const Look sea = Box("Sea", {80, 0.02f, PieceLength}, Color(0.1f, 0.45f, 0.75f));
-    for (int i = 0; i < 4; ++i) {
-        float side = (i % 2 == 0) ? -1.f : 1.f;
-        float z = -40 + i * 25 + (index % 3) * 4;
-        GameObject* palm = Place("Palm", piece, {side * (15 + (i * 7 + index) % 6), 3, z}, trunk);
-        Place("Leaves", &palm->transform, {0, 3.2f, 0}, leaves);
-    }
-    // The sea beyond the beaches on both sides.
-    for (float side : {-1.f, 1.f})
-        Place("Sea", piece, {side * 70, -0.01f, 0}, sea);
-}
-
-void Buildings(Transform* piece, int index) {
-    for (int i = 0; i < 6; ++i) {
-        float side = (i % 2 == 0) ? -1.f : 1.f;
-        float h = 10 + ((i * 37 + index * 13) % 30);
-        float z = -40 + (i / 2) * 35;
-        float grey = 0.45f + 0.08f * ((i + index) % 4);
-        Place("Building", piece, {side * 24, h / 2, z},
-              Box("Building", {14, h, 22}, Color(grey, grey * 0.98f, grey * 1.05f)));
-    }
-}
-
-void Dunes(Transform* piece, int index) {
-    static const Look sand{MeshBuilder::Sphere(6, 12, 8),
-                           Material::Create("dune", Color(0.86f, 0.7f, 0.45f))};
-    static const Look cactus{MeshBuilder::Cylinder(0.3f, 3, 8),
-                             Material::Create("cactus", Color(0.25f, 0.5f, 0.25f))};
-    for (int i = 0; i < 3; ++i) {
-        float side = (i % 2 == 0) ? -1.f : 1.f;
-        GameObject* dune = Place("Dune", piece, {side * (30 + i * 8), -1, -30 + i * 30}, sand);
-        dune->transform.SetLocalScale({3, 0.6f, 2});
-        Place("Cactus", piece, {side * (14 + (i + index) % 4), 1.5f, -20 + i * 27}, cactus);
-    }
-}
-
-// What every road piece repeats: the road slab, the ground, the barriers and the markings.
-struct RoadLooks {
-    Look asphalt, ground, barrier, markings;
-};
-
-RoadLooks MakeRoadLooks(const Environment& env) {
-    // The centre line is solid, the lane lines dashed; all of them one mesh.
-    static const std::shared_ptr<Mesh> markings = [] {
-        std::vector<MeshPart> parts;
-        parts.push_back({MeshBuilder::Box({0.25f, 0.02f, PieceLength}, Color(0.95f, 0.8f, 0.2f)),
-                         MeshBuilder::TRS({0, 0.005f, 0})});
-        auto dash = MeshBuilder::Box({0.18f, 0.02f, 4}, Color(0.95f, 0.95f, 0.95f));
-        for (float x : {-5.f, 5.f})
-            for (int d = 0; d < 10; ++d)
-                parts.push_back({dash, MeshBuilder::TRS({x, 0.005f, -PieceLength / 2 + 5 + d * 10})});
-        return MeshBuilder::Merge(parts, "lane markings");
-    }();
-    return {{MeshBuilder::Box({20, 0.02f, PieceLength}, Color::White(), {0, -0.01f, 0}),
-             Material::Create("asphalt", Color(0.22f, 0.22f, 0.24f))},
-            Box("Ground", {160, 0.1f, PieceLength}, env.ground),
-            Box("Barrier", {0.3f, 0.8f, PieceLength}, Color(0.75f, 0.75f, 0.78f)),
-            {markings, Material::Create("paint", Color::White())}};
-}
-
-// One piece of the highway: the road slab with its collider, shoulders, dashed lane lines and
-// the environment's scenery.
-void RoadPiece(Transform* pool, int index, const Environment& env, const RoadLooks& looks) {
-    GameObject* piece = GameObject::Create("RoadPiece" + std::to_string(index), pool);
-    piece->transform.SetLocalPosition({0, 0, index * PieceLength});
-    auto* slab = piece->AddComponent<BoxCollider>();
-    slab->size = {20, 1, PieceLength + 0.5f}; // a little overlap so the seams stay smooth
-    slab->center = {0, -0.5f, 0};
-    piece->AddComponent<MeshRenderer>(looks.asphalt.mesh, looks.asphalt.material);
-    Place("Ground", &piece->transform, {0, -0.08f, 0}, looks.ground);
-    for (float x : {-10.2f, 10.2f})
-        Place("Barrier", &piece->transform, {x, 0.4f, 0}, looks.barrier);
-    Place("LaneMarkings", &piece->transform, {0, 0, 0}, looks.markings);
-    if (env.scenery) env.scenery(&piece->transform, index);
-    Prefabs::AddPickupRows(piece, index, -PieceLength / 2, PieceLength);
+// The ride's light: the saved choice when there is one, else the environment's own.
+KQ_GamePlayHandler::DayOrNight ChosenLight(const Environment& env) {
+    PreferenceStore& prefs = PreferenceStore::Current();
+    if (!prefs.HasKey(PrefKeys::RideLighting)) return env.light;
+    constexpr int notANumber = std::numeric_limits<int>::min();
+    int saved = prefs.GetInt(PrefKeys::RideLighting, notANumber);
+    if (saved >= 0 && saved <= 2) return static_cast<KQ_GamePlayHandler::DayOrNight>(saved);
+    Log::Error("saved ", PrefKeys::RideLighting, " is ",
+               saved == notANumber ? std::string("not a whole number") : std::to_string(saved),
+               ", not 0 (day), 1 (night) or 2 (rain); the ", env.name, " ride has its own light");
+    return env.light;
 }
 
 void BuildRide(const Environment& env) {
-    RenderSettings& look = RenderSettings::Active();
-    look.skyColor = env.sky;
-    look.fogColor = env.fog;
-    look.fogStartDistance = 40;
-    look.fogEndDistance = env.fogEnd;
+    KQ_GamePlayHandler::DayOrNight light = ChosenLight(env);
 
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetRotation(Math::Euler(50, -30, 0));
-    sun->AddComponent<Light>(LightType::Directional, env.sun, 1.1f);
+    sun->transform.SetRotation(Math::Euler(env.day.sunPitch, -30, 0));
+    auto* sunLight = sun->AddComponent<Light>(LightType::Directional, env.day.sun, env.day.sunIntensity);
+    sun->AddComponent<KQ_DirectionalLight_RT>();
 
+    // Made before the road, which measures its recycling from the main camera.
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = "MainCamera";
-    cameraObject->transform.SetPosition({1.75f, 2.6f, -6.5f});
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->farClipPlane = 600;
-    cameraObject->AddComponent<RaceCamera>();
-    // The ears ride with the camera, on an object of their own that the pause menu's sound
-    // switch turns off and on.
-    GameObject::Create("AudioListener", &cameraObject->transform)->AddComponent<AudioListener>();
+    cameraObject->AddComponent<CarCamera>();
+    GameObject* rainObject = GameObject::Create("Rain", &cameraObject->transform);
+    rainObject->transform.SetLocalPosition({0, 4, 9});
+    auto* rain = rainObject->AddComponent<ParticleSystem>(RideParticles::Rain());
 
+    // The road piece templates, hidden once the pool has copied them.
+    auto kit = std::make_shared<RoadPieceKit>(env.scenery, env.ground);
+    // Rows of pickups on every piece; the running number varies them from piece to piece, so
+    // that not every piece carries a magnet or a nitro cylinder.
+    kit->addPickups = [built = std::make_shared<int>(0)](Transform* pickups, int) {
+        Prefabs::AddPickupRows(pickups->gameObject, (*built)++, 0, RoadPieceKit::Length);
+    };
     GameObject* pool = GameObject::Create("RoadPool");
-    auto* roads = pool->AddComponent<RoadPool>();
-    roads->pieceLength = PieceLength;
-    roads->follow = cameraObject;
-    RoadLooks looks = MakeRoadLooks(env);
-    for (int i = 0; i < PieceCount; ++i)
-        RoadPiece(&pool->transform, i - 1, env, looks);
+    auto* roads = pool->AddComponent<Road_Poling>();
+    roads->roadAmountInPool = PiecesPerTemplate;
+    roads->Layer = 1 << PhysicsLayers::Road;
+    for (int v = 0; v < RoadPieceKit::Variants; ++v) {
+        GameObject* piece = Engine::Current().Instantiate(RoadPieceKit::Template(kit, v), {0, 0, RoadStart},
+                                                          Math::Identity(), &pool->transform);
+        roads->Objects.push_back({piece});
+    }
 
     // The traffic: a marker for every lane and the pool of cars that drive in them.
     GameObject* lanes = GameObject::Create("Lanes");
@@ -199,10 +157,20 @@ void BuildRide(const Environment& env) {
 
     GameObject* handlerObject = GameObject::Create("KQ_GamePlayHandler");
     auto* handler = handlerObject->AddComponent<KQ_GamePlayHandler>();
-    handler->dayOrNight = env.light;
+    handler->dayOrNight = light;
     handler->spawnLocation = spawn;
     handler->gameplayCanvas = canvas;
     handler->gameoverCanvas = resultsCanvas;
+
+    auto* lighting = GameObject::Create("Lighting")->AddComponent<RideLighting>();
+    lighting->day = env.day;
+    lighting->night = Night(env.day);
+    lighting->rainy = Rain(env.day);
+    lighting->sun = sunLight;
+    lighting->rain = rain;
+    lighting->lampTag = RoadPieceKit::StreetLightTag;
+    lighting->glows = {{kit->LampHeads(), Color(1, 0.85f, 0.55f)}};
+    if (kit->LitWindows()) lighting->glows.push_back({kit->LitWindows(), Color(0.85f, 0.7f, 0.4f)});
 
     Hud::BuildResultsScreen(results, handlerObject);
     Hud::BuildPauseMenu(hud);
@@ -212,37 +180,31 @@ void BuildRide(const Environment& env) {
     Prefabs::AddLifeCards();
 }
 
+RideLook Day(const Color& sky, const Color& fog, const Color& sun) {
+    RideLook d;
+    d.sky = sky;
+    d.fog = fog;
+    d.ambient = RenderSettings().ambientLight;
+    d.sun = sun;
+    return d;
+}
+
 const Environment& Island() {
-    static const Environment env{"island",
-                                 Color(0.45f, 0.75f, 0.95f),
-                                 Color(0.7f, 0.85f, 0.95f),
-                                 Color(0.9f, 0.82f, 0.6f),
-                                 Color(1, 0.97f, 0.9f),
-                                 320,
-                                 KQ_GamePlayHandler::DayOrNight::Day,
-                                 PalmTrees};
+    static const Environment env{
+        "island", Day(Color(0.45f, 0.75f, 0.95f), Color(0.7f, 0.85f, 0.95f), Color(1, 0.97f, 0.9f)),
+        Color(0.9f, 0.82f, 0.6f), RoadScenery::Island, KQ_GamePlayHandler::DayOrNight::Day};
     return env;
 }
 const Environment& City() {
-    static const Environment env{"city",
-                                 Color(0.55f, 0.6f, 0.7f),
-                                 Color(0.6f, 0.62f, 0.68f),
-                                 Color(0.35f, 0.36f, 0.38f),
-                                 Color(0.9f, 0.9f, 1),
-                                 260,
-                                 KQ_GamePlayHandler::DayOrNight::Day,
-                                 Buildings};
+    static const Environment env{
+        "city", Day(Color(0.55f, 0.6f, 0.7f), Color(0.6f, 0.62f, 0.68f), Color(0.9f, 0.9f, 1)),
+        Color(0.35f, 0.36f, 0.38f), RoadScenery::City, KQ_GamePlayHandler::DayOrNight::Night};
     return env;
 }
 const Environment& Desert() {
-    static const Environment env{"desert",
-                                 Color(0.85f, 0.75f, 0.55f),
-                                 Color(0.9f, 0.8f, 0.6f),
-                                 Color(0.88f, 0.72f, 0.48f),
-                                 Color(1, 0.92f, 0.8f),
-                                 380,
-                                 KQ_GamePlayHandler::DayOrNight::Day,
-                                 Dunes};
+    static const Environment env{
+        "desert", Day(Color(0.85f, 0.75f, 0.55f), Color(0.9f, 0.8f, 0.6f), Color(1, 0.92f, 0.8f)),
+        Color(0.88f, 0.72f, 0.48f), RoadScenery::Desert, KQ_GamePlayHandler::DayOrNight::Day};
     return env;
 }
 

@@ -19,6 +19,7 @@ constexpr NamedLayer kLayers[] = {
     {PhysicsLayers::TrafficCarVolume, "TrafficCarVolume"},
     {PhysicsLayers::Respawn, "Respawn"},
     {PhysicsLayers::Player, "Player"},
+    {PhysicsLayers::Road, "Road"},
 };
 
 } // namespace

@@ -21,7 +21,8 @@ public:
     static constexpr int TrafficCarVolume = 9; // a traffic car's look-ahead volume
     static constexpr int Respawn = 10;         // the bike while it is being put back after a crash
     static constexpr int Player = 11;
-    // 3, 6, 7 and 12..31 are free.
+    static constexpr int Road = 12; // a road piece's surface, barriers and paint: they give its length
+    // 3, 6, 7 and 13..31 are free.
 
     // A layer number an object may have (named or not).
     static constexpr bool InRange(int layer) { return layer >= 0 && layer < Count; }

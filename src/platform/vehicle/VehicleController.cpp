@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRendererBase.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/VehicleLight.h"
@@ -40,6 +41,7 @@ PR_DESCRIBE(VehicleLight) {}
 void VehicleLight::LateUpdate() {
     float target = isOn ? 1.f : 0.f;
     intensity = Math::MoveTowards(intensity, target, Time::DeltaTime() * 8.f);
+    if (Light* lamp = gameObject->GetComponent<Light>()) lamp->intensity = intensity * brightness;
 }
 
 std::array<WheelCollider*, 4> VehicleController::Wheels() const {
