@@ -74,6 +74,11 @@ void KQ_DynamicScoreDisplayer::OnDestroy() {
 }
 
 void KQ_DynamicScoreDisplayer::Start() {
+    // Two sources for the near-miss sound, made now rather than mid-ride: passes on both sides in
+    // one step play at once.
+    if (const auto& clip = TemplateSettings::Instance().nearMissAudioClip)
+        for (int i = 0; i < 2; ++i)
+            MakeNearMissSource(clip, false);
     // The template is the first text among the children (inactive ones too: it may be hidden).
     scoreText = gameObject->GetComponentInChildren<Text>(true);
     Text* original = scoreText.Get();
@@ -102,15 +107,30 @@ void KQ_DynamicScoreDisplayer::DisplayScore(int32_t score, float offset) {
     // Heard at full volume even while the ride's sound fades in, and through a pause.
     const auto& clip = TemplateSettings::Instance().nearMissAudioClip;
     PR_REQUIRE(clip, "the settings have no near-miss sound: the pop-ups are silent");
+    nearMissSound = NearMissSource(clip);
+}
+
+AudioSource* KQ_DynamicScoreDisplayer::NearMissSource(const AudioClipPtr& clip) {
+    for (Ref<AudioSource>& kept : nearMissSources)
+        if (AudioSource* source = kept.Get(); source && !source->IsPlaying() && source->clip == clip) {
+            source->Play();
+            return source;
+        }
+    return MakeNearMissSource(clip, true);
+}
+
+AudioSource* KQ_DynamicScoreDisplayer::MakeNearMissSource(const AudioClipPtr& clip, bool play) {
     AudioSourceOptions sound;
     sound.name = clip->Name();
     sound.clip = clip;
     sound.volume = 1;
-    sound.playNow = true;
-    sound.destroyWhenFinished = true;
+    sound.playNow = play;
+    sound.destroyWhenFinished = false; // kept for the next near miss
     sound.ignoreListenerPause = true;
     sound.ignoreListenerVolume = true;
-    nearMissSound = AudioSourceFactory::Create(gameObject, sound);
+    AudioSource* made = AudioSourceFactory::Create(gameObject, sound);
+    if (made) nearMissSources.push_back(made);
+    return made;
 }
 
 void KQ_DynamicScoreDisplayer::Update() {

@@ -3,6 +3,7 @@
 // Ten pop-ups copied from a template text take turns; the newest stays for a second, then
 // fades within a few frames, while older ones fade at once.
 
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 
@@ -40,5 +41,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // The sound of one near miss, on a source that has finished its last one when there is
+    // such a source: a ride full of near misses makes a few sources, not one each.
+    AudioSource* NearMissSource(const AudioClipPtr& clip);
+    AudioSource* MakeNearMissSource(const AudioClipPtr& clip, bool play);
+
     EventConnection nearMiss;
+    std::vector<Ref<AudioSource>> nearMissSources;
 };

@@ -60,9 +60,12 @@ TEST_F(Feedback, TheNearMissSoundPlaysAtFullVolumeThroughTheFadeInAndAPause) {
     Frames(1);
     EXPECT_TRUE(sound->IsPlaying());
     EXPECT_EQ(sound->EffectiveGain(), 1.f);
-    // It goes when it has played.
+    // When it has played it stays, silent, for a later near miss: a ride makes no sources.
     Frames(static_cast<int>(settings->nearMissAudioClip->Length() * 60) + 10);
-    EXPECT_FALSE(shown->nearMissSound);
+    ASSERT_TRUE(shown->nearMissSound);
+    EXPECT_FALSE(sound->IsPlaying());
+    shown->DisplayScore(100, -75);
+    EXPECT_EQ(shown->nearMissSound.Get(), sound);
     AudioListener::SetPause(false);
 }
 

@@ -178,3 +178,26 @@ TEST_F(RideScene, TheRoadIsLaidFromTheEnvironmentsPiecesAndKeepsAheadWithoutNewO
 }
 
 } // namespace
+
+namespace {
+
+// Once the traffic's last wave has come, a whole ride (road, traffic, pickups, pop-ups, HUD)
+// only moves, hides and shows what it has: an autopiloted ride in each environment keeps the
+// same number of objects for half a minute of near misses and coins.
+TEST_F(RideScene, AfterTheLastTrafficWaveTheRideCreatesAndDestroysNoObject) {
+    for (const char* scene : {"island", "city", "desert"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(engine.LoadSceneNow(scene));
+        Rider();
+        Frames(60 * 72); // the third wave comes 70 s after the start
+        ASSERT_EQ(KQ_TrafficPooling::Instance()->_trafficCars.size(), 14u);
+        KQ_PlayerHandler* player = KQ_GamePlayHandler::Instance()->player->GetComponent<KQ_PlayerHandler>();
+        int nearMisses = player->nearMisses;
+        size_t objects = engine.Objects().size();
+        Frames(60 * 30);
+        EXPECT_EQ(engine.Objects().size(), objects);
+        EXPECT_GT(player->nearMisses, nearMisses) << "the half minute had near misses";
+    }
+}
+
+} // namespace
