@@ -1,5 +1,7 @@
 #include "garage/GarageFixture.h"
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 
@@ -159,12 +161,23 @@ TEST_F(Garage, ShowsTheBalanceAndEasesTheStatBars) {
 }
 
 TEST_F(Garage, CreationPreparesTheGarage) {
+    // What a paused ride left behind when its player went back to the garage.
     Time::SetTimeScale(0);
+    AudioListener::SetPause(true);
+    AudioListener::SetVolume(0.2f);
     settings->_1MMoneyForTesting = true;
+    settings->mainMenuClips = {Tone("garage-a"), Tone("garage-b")};
     SetCoins(42);
     BuildGarage();
     EXPECT_EQ(Coins(), 1000000);
     EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_FALSE(AudioListener::IsPaused());
+    EXPECT_EQ(AudioListener::GetVolume(), 1.f);
+    AudioSource* music = garage->mainMenuSoundtrack.Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->gameObject->GetName(), "Main Menu Soundtrack");
+    EXPECT_TRUE(music->loop && music->ignoreListenerPause && music->ignoreListenerVolume);
+    EXPECT_TRUE(music->clip == settings->mainMenuClips[0] || music->clip == settings->mainMenuClips[1]);
     EXPECT_TRUE(Prefs().HasKey(PrefKeys::ControllerType));
     EXPECT_EQ(garage->currentCarControllers.size(), bikes.size());
     for (const Ref<GameObject>& car : garage->createdCars)
