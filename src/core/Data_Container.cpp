@@ -1,8 +1,10 @@
 #include "core/Data_Container.h"
 
 #include "core/PrefKeys.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreTransaction.h"
 
 PR_DESCRIBE(Data_Container) {
     type.Operation("RewardedAdWatched", &Data_Container::RewardedAdWatched);
@@ -43,6 +45,21 @@ void Data_Container::CoinsAddition(int32_t coins) {
 void Data_Container::AddCoins(int32_t coins) {
     PreferenceStore::Current().AddInt(PrefKeys::Currency, coins);
     onCoinsUpdate.Invoke();
+}
+
+bool Data_Container::SpendCoins(int32_t price, const std::function<void(StoreTransaction&)>& grant) {
+    PR_REQUIRE_OR(price >= 0, return false, "a purchase with the negative price ", price, " was refused");
+    const bool spent = PreferenceStore::Current().Transaction([&](StoreTransaction& t) {
+        const int32_t balance = t.GetInt(PrefKeys::Currency, 0);
+        if (balance < price) {
+            t.Cancel();
+            return;
+        }
+        t.SetInt(PrefKeys::Currency, balance - price);
+        if (grant) grant(t);
+    });
+    if (spent) onCoinsUpdate.Invoke();
+    return spent;
 }
 
 void Data_Container::RewardedAdWatched() {

@@ -7,6 +7,9 @@
 #include "platform/engine/Event.h"
 
 #include <cstdint>
+#include <functional>
+
+class StoreTransaction;
 
 class Data_Container : public Singleton<Data_Container> {
     PR_COMPONENT(Data_Container, Singleton<Data_Container>)
@@ -24,6 +27,12 @@ public:
     // Adds to the latest saved balance, so that no coins another copy of the game added are
     // lost; the balance stops at the limits of a 32-bit integer.
     void AddCoins(int32_t coins);
+    // A purchase: takes `price` coins and runs `grant` (which writes what was bought) in one
+    // store transaction, so the coins never go without the item nor the item come without the
+    // coins. Refused, with nothing changed, when the latest saved balance is below the price or
+    // `grant` cancels the transaction (the item is owned already). Raises onCoinsUpdate when the
+    // coins were taken; returns whether they were.
+    bool SpendCoins(int32_t price, const std::function<void(StoreTransaction&)>& grant);
     static int32_t Cash();
     static void SetCash(int32_t value);
 

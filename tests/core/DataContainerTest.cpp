@@ -2,6 +2,7 @@
 #include "core/Data_Container.h"
 #include "core/PrefKeys.h"
 #include "platform/log/Log.h"
+#include "platform/store/StoreTransaction.h"
 
 #include <stdlib.h>
 
@@ -86,6 +87,59 @@ TEST_F(DataContainerTest, CoinsAddToWhatAnotherCopySaved) {
         other.store->AddInt(PrefKeys::Currency, 10);
         Data_Container::CoinsAddition(25);
         EXPECT_EQ(data->Coins(), 135);
+        PreferenceStore::SetCurrent(store.get());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A purchase takes the coins and writes the item together, or does neither.
+TEST_F(DataContainerTest, SpendingGrantsTogetherWithTheCoins) {
+    struct Case {
+        int32_t balance;
+        int32_t price;
+        bool grantCancels; // the item turned out to be owned already
+        bool spent;
+    };
+    for (Case c : {Case{1500, 1500, false, true}, Case{1499, 1500, false, false},
+                   Case{5000, 1500, true, false}, Case{-10, 0, false, false}, Case{100, -50, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " for " << c.price);
+        Prefs().DeleteAll();
+        data->SetCoins(c.balance);
+        const int before = updates;
+        const bool spent = data->SpendCoins(c.price, [&](StoreTransaction& t) {
+            t.SetInt("ItemOwned", 1);
+            if (c.grantCancels) t.Cancel();
+        });
+        EXPECT_EQ(spent, c.spent);
+        EXPECT_EQ(data->Coins(), c.spent ? c.balance - c.price : c.balance);
+        EXPECT_EQ(Prefs().GetInt("ItemOwned"), c.spent ? 1 : 0);
+        EXPECT_EQ(updates - before, c.spent ? 1 : 0);
+    }
+}
+
+// The price is checked against the latest saved balance: coins another copy of the game spent
+// since this one last looked are not spent twice.
+TEST_F(DataContainerTest, SpendingSeesWhatAnotherCopySpent) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pr-spend-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    {
+        PreferenceStore::OpenResult mine = PreferenceStore::Open(dir);
+        PreferenceStore::OpenResult other = PreferenceStore::Open(dir);
+        ASSERT_TRUE(mine.Ok() && other.Ok()) << mine.error << other.error;
+        PreferenceStore::SetCurrent(mine.store.get());
+        data->SetCoins(2000);
+        other.store->Refresh();
+        other.store->AddInt(PrefKeys::Currency, -1000);
+        auto grant = [](StoreTransaction& t) { t.SetInt("RoadBikeOwned", 1); };
+        EXPECT_FALSE(data->SpendCoins(1500, grant));
+        EXPECT_EQ(data->Coins(), 1000);
+        EXPECT_TRUE(data->SpendCoins(1000, grant));
+        // What reached the file, as a fresh start of the game reads it.
+        PreferenceStore::OpenResult reread = PreferenceStore::Open(dir);
+        ASSERT_TRUE(reread.Ok()) << reread.error;
+        EXPECT_EQ(reread.store->GetInt(PrefKeys::Currency), 0);
+        EXPECT_EQ(reread.store->GetInt("RoadBikeOwned"), 1);
         PreferenceStore::SetCurrent(store.get());
     }
     std::filesystem::remove_all(dir);
