@@ -1,6 +1,9 @@
 // Physics speed on a ride-sized scene. Goal: one fixed step of a highway ride (road pieces,
 // 200 coin triggers, 12 traffic cars with look-ahead volumes, the player's bike with its pickup
 // volume, three near-miss rays) in at most 0.5 ms, so 50 steps a second leave the frame alone.
+// With pickups on every road piece (about 450 colliders, most of them triggers) and the bike's
+// four wheel rays as well, a step should cost little more: a ray pays for the few things that
+// moved, not for every collider.
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -31,12 +34,14 @@ struct RideScene {
     Rigidbody* bike = nullptr;
     std::vector<Rigidbody*> cars;
 
-    RideScene() {
+    explicit RideScene(int pickups = 200) {
         engine.time.fixedDeltaTime = kDt;
         for (int i = 0; i < 10; ++i)
             Box("road", {0, -0.5f, i * 100.f}, {20, 1, 100});
-        for (int i = 0; i < 200; ++i) {
-            BoxCollider* coin = Box("coin", {(i % 3 - 1) * 3.f, 1, 10.f + i * 4.5f}, {0.6f, 0.6f, 0.2f});
+        // Three lanes of pickups along the kilometre of road.
+        float spacing = 900.f / static_cast<float>(pickups);
+        for (int i = 0; i < pickups; ++i) {
+            BoxCollider* coin = Box("coin", {(i % 3 - 1) * 3.f, 1, 10.f + i * spacing}, {0.6f, 0.6f, 0.2f});
             coin->isTrigger = true;
         }
         for (int i = 0; i < 12; ++i) {
@@ -59,8 +64,8 @@ struct RideScene {
         bike = player->AddComponent<Rigidbody>();
         bike->mass = 150;
         Box("frame", {0, 0.6f, 0}, {0.4f, 1.2f, 1.8f}, &player->transform);
-        BoxCollider* pickups = Box("pickup volume", {0, 0.6f, 0}, {1.5f, 2, 2.5f}, &player->transform);
-        pickups->isTrigger = true;
+        BoxCollider* reach = Box("pickup volume", {0, 0.6f, 0}, {1.5f, 2, 2.5f}, &player->transform);
+        reach->isTrigger = true;
         engine.Step(kDt);
     }
 
@@ -76,6 +81,15 @@ struct RideScene {
         Physics::Raycast(from, {0, 0, 1}, hit, 40, traffic);
         engine.Step(kDt);
     }
+
+    // As the bike feels the road: one ray down at each wheel before the step.
+    void FrameWithWheelRays() {
+        Vector3 centre = bike->Position();
+        for (Vector3 wheel : {Vector3(-0.2f, 0.5f, 0.7f), Vector3(0.2f, 0.5f, 0.7f),
+                              Vector3(-0.2f, 0.5f, -0.7f), Vector3(0.2f, 0.5f, -0.7f)})
+            benchmark::DoNotOptimize(Physics::RaycastAll(centre + wheel, {0, -1, 0}, 1.2f));
+        Frame();
+    }
 };
 
 void BM_RideStep(benchmark::State& state) {
@@ -86,6 +100,16 @@ void BM_RideStep(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(scene.engine.System<PhysicsWorld>().ColliderCount());
 }
 BENCHMARK(BM_RideStep)->Unit(benchmark::kMicrosecond);
+
+// Pickups on every road piece: about 450 colliders, 7 rays a step.
+void BM_RideStepWithPickups(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    RideScene scene(414);
+    for (auto _ : state)
+        scene.FrameWithWheelRays();
+    state.counters["colliders"] = static_cast<double>(scene.engine.System<PhysicsWorld>().ColliderCount());
+}
+BENCHMARK(BM_RideStepWithPickups)->Unit(benchmark::kMicrosecond);
 
 void BM_Raycast(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

@@ -8,11 +8,18 @@
 
 static uint64_t transformClock = 1;
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool reparented) {
     dirty = true;
     version = ++transformClock;
+    if (watch) {
+        watch->reparented |= reparented;
+        if (!watch->listed) {
+            watch->listed = true;
+            watch->list->push_back(watch);
+        }
+    }
     for (Transform* c : children)
-        c->MarkDirty();
+        c->MarkDirty(reparented);
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -152,7 +159,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                              ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
-    MarkDirty();
+    MarkDirty(true);
     gameObject->OnParentChanged();
 }
 

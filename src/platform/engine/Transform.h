@@ -71,9 +71,20 @@ public:
     // a teleport by the game from its own moves.
     uint64_t Version() const { return version; }
 
+    // Lets one listener (physics) hear which transforms it cares about changed, without looking
+    // at the others: when the world placement of a watched transform changes, its watch goes on
+    // the watch's list, once until the listener takes it off and clears `listed`.
+    struct Watch {
+        std::vector<Watch*>* list = nullptr;
+        bool listed = false;
+        bool reparented = false; // this transform or an ancestor got a new parent
+    };
+    Watch* GetWatch() const { return watch; }
+    void SetWatch(Watch* w) { watch = w; }
+
 private:
     friend class ObjectStore;
-    void MarkDirty();
+    void MarkDirty(bool reparented = false);
     void UpdateWorld() const;
 
     Vector3 localPosition{0.f};
@@ -85,4 +96,5 @@ private:
     mutable Quaternion worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty = true;
     uint64_t version = 1;
+    Watch* watch = nullptr;
 };

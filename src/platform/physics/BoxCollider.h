@@ -3,7 +3,7 @@
 
 #include "platform/physics/Collider.h"
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     PR_COMPONENT(BoxCollider, Collider)
 public:
     Vector3 center{0.f};

@@ -4,7 +4,7 @@
 
 #include "platform/physics/Collider.h"
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
     PR_COMPONENT(CapsuleCollider, Collider)
 public:
     Vector3 center{0.f};

@@ -53,6 +53,10 @@ struct ColliderEntry {
     Quaternion bodyRotation{1.f, 0.f, 0.f, 0.f};
     bool rebuild = true;
     bool layerLogged = false;
+    // On the world's change list (see ChangeList).
+    bool listed = false;
+    bool reparented = false; // its transform or an ancestor got a new parent since the last catch-up
+    size_t fieldsSlot = 0;
 };
 
 // The part of a body's settings that Bullet holds.

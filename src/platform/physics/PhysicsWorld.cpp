@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/BodySync.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/ChangeList.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/EventDelivery.h"
 #include "platform/physics/LayerFilter.h"
@@ -52,6 +53,8 @@ struct PhysicsWorld::Impl {
     EventDelivery delivery;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders; // registration order
+    ChangeList changes;
+    std::vector<ColliderEntry*> catchingUp; // kept to spare an allocation per catch-up
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<BodyEntry*> writeOrder; // parents before children
     bool writeOrderDirty = true;
@@ -203,6 +206,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.world = this;
     c.entry = e.get();
     impl->Home(*e, impl->FindBody(c));
+    impl->changes.Add(*e);
     impl->colliders.push_back(std::move(e));
 }
 
@@ -210,6 +214,7 @@ void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
     ColliderEntry* e = c.entry;
     if (!e || c.world != this) return;
     impl->Home(*e, nullptr);
+    impl->changes.Remove(*e);
     c.entry = nullptr;
     c.world = nullptr;
     std::erase_if(impl->colliders, [&](const std::unique_ptr<ColliderEntry>& x) { return x.get() == e; });
@@ -242,8 +247,10 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     // Colliders under it that belonged to a body further up, or to none, move over.
     for (auto& e : impl->colliders)
         if (e->collider->transform->IsChildOf(rb.transform) && impl->FindBody(*e->collider) == entry &&
-            e->body != entry)
+            e->body != entry) {
             impl->Home(*e, entry);
+            impl->changes.Touch(*e);
+        }
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
@@ -256,7 +263,10 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
     rb.native = nullptr;
     rb.world = nullptr;
     for (auto& e : impl->colliders)
-        if (e->body == b) impl->Home(*e, impl->FindBody(*e->collider));
+        if (e->body == b) {
+            impl->Home(*e, impl->FindBody(*e->collider));
+            impl->changes.Touch(*e);
+        }
     std::erase_if(impl->bodies, [&](const std::unique_ptr<BodyEntry>& x) { return x.get() == b; });
     impl->writeOrderDirty = true;
 }
@@ -282,8 +292,10 @@ void PhysicsWorld::Impl::Sync() {
             }
         refilterAll = false;
     }
-    for (size_t i = 0; i < colliders.size(); ++i)
-        SyncCollider(*colliders[i]);
+    changes.Take(catchingUp);
+    for (ColliderEntry* e : catchingUp)
+        SyncCollider(*e);
+    catchingUp.clear();
     for (size_t i = 0; i < bodies.size(); ++i)
         bodySync->Sync(*bodies[i]);
 }
@@ -294,9 +306,11 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
     bool moved = t.Version() != e.syncedVersion;
     bool changed = e.rebuild || c.isTrigger != e.appliedTrigger || !(c.Shape() == e.appliedShape) ||
                    !(c.material == e.appliedMaterial) || (moved && t.LossyScale() != e.appliedScale);
+    bool reparented = e.reparented;
+    e.reparented = false;
     if (moved || changed) {
-        // A move may be a new parent, and a new parent may mean another body.
-        BodyEntry* body = FindBody(c);
+        // A new parent may mean another body (bodies joining and leaving re-home their colliders).
+        BodyEntry* body = reparented ? FindBody(c) : e.body;
         if (body != e.body || c.isTrigger != e.appliedTrigger) {
             Home(e, body);
             changed = true;

@@ -3,7 +3,7 @@
 
 #include "platform/physics/Collider.h"
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
     PR_COMPONENT(SphereCollider, Collider)
 public:
     Vector3 center{0.f};

@@ -84,6 +84,31 @@ TEST(Transform, VersionChangesWhenAnAncestorMoves) {
     EXPECT_GT(b->transform.Version(), before);
 }
 
+TEST(Transform, AWatchHearsOfEveryChangeToItsWorldPlacementOnce) {
+    Engine engine;
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform);
+    GameObject* other = GameObject::Create("other");
+    std::vector<Transform::Watch*> list;
+    Transform::Watch watch;
+    watch.list = &list;
+    child->transform.SetWatch(&watch);
+
+    other->transform.SetPosition({1, 0, 0}); // not watched, not under the watched one
+    EXPECT_TRUE(list.empty());
+    root->transform.SetPosition({1, 0, 0});
+    child->transform.SetLocalScale({2, 2, 2});
+    ASSERT_EQ(list, std::vector<Transform::Watch*>{&watch}); // once until taken off
+    EXPECT_FALSE(watch.reparented);
+
+    list.clear();
+    watch.listed = false;
+    root->transform.SetParent(&other->transform);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(watch.reparented); // an ancestor's new parent counts
+    child->transform.SetWatch(nullptr);
+}
+
 TEST(Transform, FindByPathAndChildIndexOutOfRange) {
     Engine engine;
     GameObject* root = GameObject::Create("root");
