@@ -68,7 +68,7 @@ void Renderer::BeginFrame() {
 
 void Renderer::Render() {
     // Nothing to show and nobody looking: a headless game run skips the whole frame.
-    if (!buildHeadlessFrames && !backend->IsWindowed()) return;
+    if (!BuildsFrames()) return;
     painting = true;
     for (Painter& p : painters) {
         if (p.removed) continue;

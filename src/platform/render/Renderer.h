@@ -76,6 +76,8 @@ public:
     // Headless, the frame is still built (and counted in Stats) unless this is cleared: tests
     // inspect it, a headless game run does not need it.
     bool buildHeadlessFrames = true;
+    // Whether frames are built at all: in a window, or headless while buildHeadlessFrames is on.
+    bool BuildsFrames() const { return buildHeadlessFrames || backend->IsWindowed(); }
 
     // What the last frame drew.
     const DrawStats& Stats() const { return stats; }

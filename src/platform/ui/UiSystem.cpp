@@ -128,7 +128,11 @@ void UiSystem::AppendOverlay(OverlayList& out) {
 
 void UiSystem::Render() {
     AttachToRenderer();
-    Overlay(); // builds this frame's, unless a painter already asked for it
+    // Builds this frame's, unless a painter already asked for it; a headless game run that
+    // builds no frames needs none (Overlay() still builds one for whoever asks).
+    Renderer* renderer = engine ? engine->FindSystem<Renderer>() : nullptr;
+    if (renderer && !renderer->BuildsFrames()) return;
+    Overlay();
 }
 
 // ---- hit testing --------------------------------------------------------------------------------
