@@ -73,13 +73,13 @@ public:
 
     // Lets one listener (physics) hear which transforms it cares about changed, without looking
     // at the others: when the world placement of a watched transform changes, its watch goes on
-    // the watch's list, once until the listener takes it off and clears `listed`.
+    // the watch's list, once until the listener takes it off and clears `listed`. The listener
+    // owns the watch and sets none again before either goes.
     struct Watch {
         std::vector<Watch*>* list = nullptr;
         bool listed = false;
         bool reparented = false; // this transform or an ancestor got a new parent
     };
-    Watch* GetWatch() const { return watch; }
     void SetWatch(Watch* w) { watch = w; }
 
 private:
