@@ -72,24 +72,40 @@ TEST_F(DataContainerTest, AddedCoinsStopAtTheLimitsOfTheBalance) {
     EXPECT_EQ(data->Coins(), Max);
 }
 
+// Two copies of the game sharing one fresh data folder. This test's copy is the current store
+// while it lives; the fixture's store comes back after, and the folder goes.
+struct TwoCopies {
+    std::filesystem::path dir = MakeFolder();
+    PreferenceStore::OpenResult mine = PreferenceStore::Open(dir);
+    PreferenceStore::OpenResult other = PreferenceStore::Open(dir);
+    PreferenceStore* restore;
+
+    explicit TwoCopies(PreferenceStore* fixtureStore) : restore(fixtureStore) {
+        PreferenceStore::SetCurrent(mine.store.get());
+    }
+    ~TwoCopies() {
+        PreferenceStore::SetCurrent(restore);
+        mine.store.reset();
+        other.store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    bool Ok() const { return mine.Ok() && other.Ok(); }
+
+    static std::filesystem::path MakeFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pr-copies-XXXXXX").string();
+        return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+};
+
 // Two copies of the game share the saved data: coins the other copy added since this one last
 // looked are kept.
 TEST_F(DataContainerTest, CoinsAddToWhatAnotherCopySaved) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pr-coins-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
-    {
-        PreferenceStore::OpenResult mine = PreferenceStore::Open(dir);
-        PreferenceStore::OpenResult other = PreferenceStore::Open(dir);
-        ASSERT_TRUE(mine.Ok() && other.Ok()) << mine.error << other.error;
-        PreferenceStore::SetCurrent(mine.store.get());
-        data->SetCoins(100);
-        other.store->AddInt(PrefKeys::Currency, 10);
-        Data_Container::CoinsAddition(25);
-        EXPECT_EQ(data->Coins(), 135);
-        PreferenceStore::SetCurrent(store.get());
-    }
-    std::filesystem::remove_all(dir);
+    TwoCopies copies(store.get());
+    ASSERT_TRUE(copies.Ok()) << copies.mine.error << copies.other.error;
+    data->SetCoins(100);
+    copies.other.store->AddInt(PrefKeys::Currency, 10);
+    Data_Container::CoinsAddition(25);
+    EXPECT_EQ(data->Coins(), 135);
 }
 
 // A purchase takes the coins and writes the item together, or does neither.
@@ -120,29 +136,20 @@ TEST_F(DataContainerTest, SpendingGrantsTogetherWithTheCoins) {
 // The price is checked against the latest saved balance: coins another copy of the game spent
 // since this one last looked are not spent twice.
 TEST_F(DataContainerTest, SpendingSeesWhatAnotherCopySpent) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pr-spend-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
-    {
-        PreferenceStore::OpenResult mine = PreferenceStore::Open(dir);
-        PreferenceStore::OpenResult other = PreferenceStore::Open(dir);
-        ASSERT_TRUE(mine.Ok() && other.Ok()) << mine.error << other.error;
-        PreferenceStore::SetCurrent(mine.store.get());
-        data->SetCoins(2000);
-        other.store->Refresh();
-        other.store->AddInt(PrefKeys::Currency, -1000);
-        auto grant = [](StoreTransaction& t) { t.SetInt("RoadBikeOwned", 1); };
-        EXPECT_FALSE(data->SpendCoins(1500, grant));
-        EXPECT_EQ(data->Coins(), 1000);
-        EXPECT_TRUE(data->SpendCoins(1000, grant));
-        // What reached the file, as a fresh start of the game reads it.
-        PreferenceStore::OpenResult reread = PreferenceStore::Open(dir);
-        ASSERT_TRUE(reread.Ok()) << reread.error;
-        EXPECT_EQ(reread.store->GetInt(PrefKeys::Currency), 0);
-        EXPECT_EQ(reread.store->GetInt("RoadBikeOwned"), 1);
-        PreferenceStore::SetCurrent(store.get());
-    }
-    std::filesystem::remove_all(dir);
+    TwoCopies copies(store.get());
+    ASSERT_TRUE(copies.Ok()) << copies.mine.error << copies.other.error;
+    data->SetCoins(2000);
+    copies.other.store->Refresh();
+    copies.other.store->AddInt(PrefKeys::Currency, -1000);
+    auto grant = [](StoreTransaction& t) { t.SetInt("RoadBikeOwned", 1); };
+    EXPECT_FALSE(data->SpendCoins(1500, grant));
+    EXPECT_EQ(data->Coins(), 1000);
+    EXPECT_TRUE(data->SpendCoins(1000, grant));
+    // What reached the file, as a fresh start of the game reads it.
+    PreferenceStore::OpenResult reread = PreferenceStore::Open(copies.dir);
+    ASSERT_TRUE(reread.Ok()) << reread.error;
+    EXPECT_EQ(reread.store->GetInt(PrefKeys::Currency), 0);
+    EXPECT_EQ(reread.store->GetInt("RoadBikeOwned"), 1);
 }
 
 TEST_F(DataContainerTest, RewardIdsGrantWhatTheyName) {

@@ -122,17 +122,26 @@ TEST_P(TwoProcessTest, WritingAtOnceLeavesAConsistentFile) {
 INSTANTIATE_TEST_SUITE_P(StoreSharing, TwoProcessTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "FileExists" : "FirstLaunch"; });
 
-TEST(StoreSharing, AWriteRefusedByALockedFileIsLoggedAndKeptInMemory) {
+// A store on a fresh folder that waits 30 ms for the file's lock and holds Currency 1 and
+// HighScore 900, and another program that opens the same file and can take its write lock.
+struct LockedFile : ::testing::Test {
     TempDirectory dir;
     PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path(), std::chrono::milliseconds(30));
-    ASSERT_TRUE(opened.Ok()) << opened.error;
+    sqlite3* other = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        opened.store->SetInt("Currency", 1);
+        opened.store->SetInt("HighScore", 900);
+        ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::FileName).c_str(), &other), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_close(other); }
+};
+
+TEST_F(LockedFile, AWriteRefusedByALockedFileIsLoggedAndKeptInMemory) {
     PreferenceStore& store = *opened.store;
-    store.SetInt("Currency", 1);
-    store.SetInt("HighScore", 900);
 
     // Another program holds the write lock for longer than the store waits.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::FileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         Log::Capture log;
@@ -148,7 +157,6 @@ TEST(StoreSharing, AWriteRefusedByALockedFileIsLoggedAndKeptInMemory) {
         EXPECT_FALSE(store.HasKey("HighScore"));
     }
     ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
 
     Log::Capture log;
     store.SetInt("Currency", 43);
@@ -160,16 +168,9 @@ TEST(StoreSharing, AWriteRefusedByALockedFileIsLoggedAndKeptInMemory) {
     EXPECT_EQ(log.ErrorText(), "");
 }
 
-TEST(StoreSharing, AValueTheFileRefusedOutlivesWhatAnotherCopySaves) {
-    TempDirectory dir;
-    PreferenceStore::OpenResult opened = PreferenceStore::Open(dir.Path(), std::chrono::milliseconds(30));
-    ASSERT_TRUE(opened.Ok()) << opened.error;
+TEST_F(LockedFile, AValueTheFileRefusedOutlivesWhatAnotherCopySaves) {
     PreferenceStore& store = *opened.store;
-    store.SetInt("Currency", 1);
-    store.SetInt("HighScore", 900);
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.Path() / PreferenceStore::FileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     Log::Capture log;
     store.SetInt("Currency", 42);
@@ -180,7 +181,6 @@ TEST(StoreSharing, AValueTheFileRefusedOutlivesWhatAnotherCopySaves) {
     ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES('MusicVolume', 1, 0.5); COMMIT", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
-    sqlite3_close(other);
     store.Refresh();
     EXPECT_EQ(store.GetFloat("MusicVolume"), 0.5f);
     EXPECT_EQ(store.GetInt("Currency"), 50);
