@@ -108,17 +108,19 @@ TEST_F(RideScene, FastestBikeStaysStableAtTopSpeedWhileSteering) {
     VehicleController* bike = VehicleController::PlayerVehicle();
     ASSERT_NE(bike, nullptr);
     Autopilot* rider = Rider();
-    float top = 0, overTop = -1000;
+    float top = 0, overTop = -1000, previous = bike->maxspeed;
     for (int i = 0; i < 60 * 40; ++i) {
         // Weave between two lanes at speed.
         rider->laneX = (i / 240) % 2 == 0 ? 1.75f : 5.25f;
         // A nitro cylinder on the way raises the top speed for a while; the speed of a frame
-        // answers to the top speed that held during it.
+        // answers to the top speed that held during it, or during the frame before when no
+        // fixed step fell into this one.
         float limit = bike->maxspeed;
         Frames(1);
         limit = std::max(limit, bike->maxspeed);
         top = std::max(top, bike->Speed());
-        overTop = std::max(overTop, bike->Speed() - limit);
+        overTop = std::max(overTop, bike->Speed() - std::max(limit, previous));
+        previous = limit;
         Vector3 up = bike->transform->Up();
         ASSERT_GT(up.y, 0.99f) << "the bike tipped at frame " << i;
     }

@@ -2,8 +2,8 @@
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/engine/GameObject.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PlaneCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -246,15 +246,19 @@ Prefab RoadPieceKit::Template(const std::shared_ptr<const RoadPieceKit>& kit, in
     return Prefab("RoadPiece" + std::to_string(variant), [kit, variant] { return kit->Build(variant); });
 }
 
+GameObject* RoadPieceKit::Bed(Transform* parent) {
+    GameObject* bed = GameObject::Create("RoadBed", parent);
+    bed->layer = PhysicsLayers::Road;
+    bed->AddComponent<PlaneCollider>();
+    return bed;
+}
+
 GameObject* RoadPieceKit::Build(int variant) const {
     const Looks& k = *looks;
     const int road = PhysicsLayers::Road;
     GameObject* piece = GameObject::Create("RoadPiece" + std::to_string(variant));
     piece->layer = road;
     piece->AddComponent<MeshRenderer>(k.asphalt.mesh, k.asphalt.material);
-    auto* slab = piece->AddComponent<BoxCollider>();
-    slab->size = {20, 1, L + 0.5f}; // a little overlap so the seams stay smooth
-    slab->center = {0, -0.5f, L / 2};
     Place("Ground", &piece->transform, {0, -0.08f, 0}, k.ground, road);
     for (float x : {-10.2f, 10.2f})
         Place("Barrier", &piece->transform, {x, 0.4f, 0}, k.barrier, road);

@@ -1,9 +1,10 @@
 #pragma once
 // The highway's road pieces. A piece starts at its origin and runs `RoadPieceKit::Length` along
-// +z: the asphalt slab with its collider, the ground, the barriers and the lane paint (all on the
-// Road layer, so that they alone give the piece its length), two street lamps, the environment's
+// +z: the asphalt, the ground, the barriers and the lane paint (all on the Road layer, so that
+// they alone give the piece its length), two street lamps, the environment's
 // scenery beyond the barriers, and a "Pickups" group for the rows of coins, magnets, nitro
-// cylinders and life cards.
+// cylinders and life cards. Pieces carry nothing solid: one bed (`Bed`) is the surface under
+// all of them, so that nothing sliding along the road can catch on the seam between two pieces.
 //
 // One kit serves one ride: it makes every mesh and material once, so that all pieces share them
 // and the renderer draws each look in one batch, and it holds the materials that glow at night.
@@ -29,6 +30,10 @@ public:
 
     RoadPieceKit(RoadScenery scenery, const Color& ground);
     ~RoadPieceKit();
+
+    // The ground the road pieces lie on: an endless plane at the road's height, on the Road
+    // layer. Whatever leaves the road between the barriers is caught by the ride's off-road rule.
+    static GameObject* Bed(Transform* parent = nullptr);
 
     // The template of piece `variant` (0 .. Variants - 1).
     static Prefab Template(const std::shared_ptr<const RoadPieceKit>& kit, int variant);

@@ -124,6 +124,8 @@ void BuildRide(const Environment& env) {
         Prefabs::AddPickupRows(pickups->gameObject, (*built)++, 0, RoadPieceKit::Length);
     };
     GameObject* pool = GameObject::Create("RoadPool");
+    // What the riders and the traffic roll on: one surface, with no seams between the pieces.
+    RoadPieceKit::Bed();
     auto* roads = pool->AddComponent<Road_Poling>();
     roads->roadAmountInPool = PiecesPerTemplate;
     roads->Layer = 1 << PhysicsLayers::Road;

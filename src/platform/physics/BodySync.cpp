@@ -130,6 +130,12 @@ void BodySync::Build(BodyEntry& b) {
     float volume = 0;
     Vector3 weighted(0.f);
     b.layers = 0;
+    std::erase_if(b.solids, [](ColliderEntry* e) {
+        if (e->collider->Shape().kind != ColliderShape::Kind::Plane) return false;
+        Log::Error("plane collider on '", e->collider->gameObject->GetName(),
+                   "' is moved by a rigid body: a plane can only be static ground; it is left out");
+        return true;
+    });
     for (ColliderEntry* e : b.solids) {
         Collider& c = *e->collider;
         const Transform& ct = *c.transform;

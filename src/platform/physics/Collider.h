@@ -20,7 +20,7 @@ struct ColliderEntry;
 
 // The outline of a collider in its object's own space, before the object's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule };
+    enum class Kind { Box, Sphere, Capsule, Plane }; // a plane faces the object's up
     Kind kind = Kind::Box;
     Vector3 center{0.f};
     Vector3 size{1.f};   // box

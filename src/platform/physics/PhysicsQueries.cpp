@@ -91,6 +91,8 @@ bool TouchesSphere(const ColliderEntry& e, const Vector3& center, float radius) 
         float along = Math::Clamp(glm::dot(center - c, axis), -o.halfSegment, o.halfSegment);
         return glm::length(center - (c + axis * along)) <= radius + o.radius;
     }
+    case ColliderShape::Kind::Plane: // solid below
+        return glm::dot(center - c, rot * Vector3(0, 1, 0)) <= radius;
     }
     return false;
 }

@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kMinSize = 1e-4f;
 constexpr float kBoxMargin = 0.04f;
+// The half size reported for the box around a plane.
+constexpr float kEndless = 1e6f;
 
 // Sizes come from scene data: a negative one counts as its length, a broken one as tiny.
 float Clean(float v) {
@@ -55,6 +57,8 @@ ScaledOutline ShapeBuilder::Scale(const ColliderShape& shape, const Vector3& los
         out.halfSegment = std::max(0.f, height * 0.5f - out.radius);
         break;
     }
+    case ColliderShape::Kind::Plane:
+        break; // endless: scale changes nothing
     }
     return out;
 }
@@ -69,6 +73,8 @@ float ShapeBuilder::Volume(const ScaledOutline& o) {
     case ColliderShape::Kind::Capsule:
         return 4.f / 3.f * pi * o.radius * o.radius * o.radius +
                pi * o.radius * o.radius * 2.f * o.halfSegment;
+    case ColliderShape::Kind::Plane:
+        return 0;
     }
     return 0;
 }
@@ -90,6 +96,8 @@ std::unique_ptr<btCollisionShape> ShapeBuilder::Create(const ScaledOutline& o) {
         if (o.axis == 2) return std::make_unique<btCapsuleShapeZ>(o.radius, length);
         return std::make_unique<btCapsuleShape>(o.radius, length);
     }
+    case ColliderShape::Kind::Plane:
+        return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f);
     }
     return std::make_unique<btSphereShape>(kMinSize);
 }
@@ -113,6 +121,9 @@ Bounds ShapeBuilder::WorldBounds(const ScaledOutline& o, const Vector3& center, 
         b.extents = glm::abs(rotation * axis) * o.halfSegment + Vector3(o.radius);
         break;
     }
+    case ColliderShape::Kind::Plane:
+        b.extents = Vector3(kEndless);
+        break;
     }
     return b;
 }
