@@ -2,10 +2,13 @@
 
 #include "platform/engine/Math.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+
+#include <algorithm>
 
 PR_DESCRIBE(RideLighting) {}
 
@@ -42,6 +45,10 @@ void RideLighting::Apply(DayOrNight variant) {
     settings.fogStartDistance = look.fogStart;
     settings.fogEndDistance = look.fogEnd;
     settings.ambientLight = look.ambient;
+    if (Camera* c = camera.Get()) {
+        if (!clearFarPlane) clearFarPlane = c->farClipPlane;
+        c->farClipPlane = look.fogOn ? std::min(*clearFarPlane, look.fogEnd + kBeyondFog) : *clearFarPlane;
+    }
     if (Light* s = sun.Get()) {
         s->color = look.sun;
         s->intensity = look.sunIntensity;

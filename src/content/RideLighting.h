@@ -8,9 +8,11 @@
 #include "ride/KQ_GamePlayHandler.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class Camera;
 class Light;
 class Material;
 class ParticleSystem;
@@ -32,6 +34,9 @@ public:
 
     RideLook day, night, rainy;
     Ref<Light> sun;
+    // Sees no further than the fog lets anything through: what lies beyond would be drawn in
+    // the fog's colour only, at the cost of a longer frame. Its own far plane holds without fog.
+    Ref<Camera> camera;
     Ref<ParticleSystem> rain;
     // Objects with this tag are shown only while the lamps are lit (lamp glows, pools of light).
     std::string lampTag;
@@ -47,4 +52,8 @@ public:
     void Apply(DayOrNight variant);
 
     void Start() override;
+
+private:
+    static constexpr float kBeyondFog = 10;
+    std::optional<float> clearFarPlane; // the camera's far plane before any fog
 };

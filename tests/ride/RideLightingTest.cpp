@@ -7,6 +7,7 @@
 #include "content/prefabs/RoadPiece.h"
 #include "core/PrefKeys.h"
 #include "platform/log/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -74,6 +75,15 @@ TEST_F(RideLight, EachVariantLooksItsOwnInEveryEnvironment) {
             EXPECT_EQ(lighting->rain->IsPlaying(), light == DayOrNight::Rainy);
             EXPECT_EQ(VehicleController::PlayerVehicle()->lowBeamHeadLightsOn, dark);
             EXPECT_EQ(Headlamp() > 0.5f, dark) << Headlamp();
+            // The camera sees as far as the fog lets anything through, and its own distance by day.
+            ASSERT_NE(lighting->camera.Get(), nullptr);
+            float far = lighting->camera->farClipPlane;
+            if (dark) {
+                EXPECT_GT(far, lighting->LookOf(light).fogEnd);
+                EXPECT_LE(far, lighting->LookOf(light).fogEnd + 20);
+            } else {
+                EXPECT_GT(far, 500.f);
+            }
         }
         float brightness[3];
         for (int v = 0; v < 3; ++v)

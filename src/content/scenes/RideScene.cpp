@@ -169,6 +169,7 @@ void BuildRide(const Environment& env) {
     lighting->night = Night(env.day);
     lighting->rainy = Rain(env.day);
     lighting->sun = sunLight;
+    lighting->camera = camera;
     lighting->rain = rain;
     lighting->lampTag = RoadPieceKit::StreetLightTag;
     lighting->glows = {{kit->LampHeads(), Color(1, 0.85f, 0.55f)}};
