@@ -8,6 +8,18 @@ const TypeInfo& Component::StaticType() {
     return *info;
 }
 
+void Component::FixedUpdate() {
+    idleCallbacks |= IdleFixedUpdate;
+}
+
+void Component::Update() {
+    idleCallbacks |= IdleUpdate;
+}
+
+void Component::LateUpdate() {
+    idleCallbacks |= IdleLateUpdate;
+}
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

@@ -9,6 +9,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeInfo.h"
 
+#include <cstdint>
 #include <string>
 
 class GameObject;
@@ -35,9 +36,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A class that does not override one of these three is skipped by it after the first call.
+    enum IdleBit : uint8_t { IdleFixedUpdate = 1, IdleUpdate = 2, IdleLateUpdate = 4 };
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,4 +84,5 @@ private:
     bool destroyPending = false;
     bool startPending = false;
     int updateSlot = -1;
+    uint8_t idleCallbacks = 0; // IdleBit: the per-frame callbacks found empty
 };

@@ -47,7 +47,7 @@ void Engine::Step(float unscaledDt) {
 
     // 3. Start, then Update
     lifecycle.RunStarts();
-    lifecycle.ForEachUpdating(&Component::Update, "Update");
+    lifecycle.ForEachUpdating(&Component::Update, Component::IdleUpdate, "Update");
 
     // 4. routines and delayed operations
     routines.Resume(WaitKind::NextFrame);
@@ -55,7 +55,7 @@ void Engine::Step(float unscaledDt) {
 
     // 5. animation, then LateUpdate
     systems.ForEach([&](EngineSystem& s) { s.Animate(); });
-    lifecycle.ForEachUpdating(&Component::LateUpdate, "LateUpdate");
+    lifecycle.ForEachUpdating(&Component::LateUpdate, Component::IdleLateUpdate, "LateUpdate");
 
     // 6. render, then end-of-frame routines
     systems.ForEach([&](EngineSystem& s) { s.Render(); });
@@ -91,7 +91,7 @@ void Engine::RunFixedSteps() {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         time.deltaTime = time.fixedDeltaTime;
-        lifecycle.ForEachUpdating(&Component::FixedUpdate, "FixedUpdate");
+        lifecycle.ForEachUpdating(&Component::FixedUpdate, Component::IdleFixedUpdate, "FixedUpdate");
         systems.ForEach([&](EngineSystem& s) { s.PhysicsStep(time.fixedDeltaTime); });
         routines.Resume(WaitKind::FixedStep);
         time.inFixedStep = false;

@@ -124,10 +124,10 @@ void LifecycleDriver::RunPendingStarts() {
     pendingStart.erase(pendingStart.begin(), pendingStart.begin() + static_cast<long>(n));
 }
 
-void LifecycleDriver::ForEachUpdating(void (Component::*callback)(), const char* what) {
+void LifecycleDriver::ForEachUpdating(void (Component::*callback)(), uint8_t idle, const char* what) {
     for (size_t i = 0; i < updating.size(); ++i) {
         Component* c = updating[i];
-        if (!c || c->destroyPending || !c->started) continue;
+        if (!c || c->destroyPending || !c->started || (c->idleCallbacks & idle)) continue;
         GuardCallback(c, what, [&] { (c->*callback)(); });
     }
 }

@@ -37,7 +37,9 @@ public:
     void RunStarts() {
         if (!pendingStart.empty()) RunPendingStarts();
     }
-    void ForEachUpdating(void (Component::*callback)(), const char* what);
+    // `idle` is the callback's bit in Component::IdleBit: a component whose class leaves the
+    // callback empty says so on its first call and is passed over from then on.
+    void ForEachUpdating(void (Component::*callback)(), uint8_t idle, const char* what);
     void Compact() {
         if (updatingHasHoles) CloseHoles();
     }
