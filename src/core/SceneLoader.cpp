@@ -78,14 +78,27 @@ Routine SceneLoader::Loading() {
 }
 
 // The continue button takes the keyboard and gamepad focus when it appears, so Enter or A
-// goes on as a tap does.
+// goes on as a tap does; keyboard and gamepad navigation is on while it is up (the ride keeps
+// the arrows for steering) and back as it was once the button goes.
 void SceneLoader::ShowContinue(bool show) {
     GameObject* button = continueButton.Get();
     if (!button || button->ActiveSelf() == show) return;
     button->SetActive(show);
     UiSystem* ui = gameObject->GetEngine().FindSystem<UiSystem>();
-    Selectable* control = button->GetComponent<Selectable>();
-    if (show && ui && control) ui->SetFocus(control);
+    if (!ui) return;
+    if (show) {
+        navigationBefore = ui->navigationEnabled;
+        ui->navigationEnabled = true;
+        if (Selectable* control = button->GetComponent<Selectable>()) ui->SetFocus(control);
+    } else {
+        RestoreNavigation();
+    }
+}
+
+void SceneLoader::RestoreNavigation() {
+    UiSystem* ui = gameObject->GetEngine().FindSystem<UiSystem>();
+    if (ui && navigationBefore) ui->navigationEnabled = *navigationBefore;
+    navigationBefore.reset();
 }
 
 // The bar and the percentage follow the time on screen. Once the time has passed the full

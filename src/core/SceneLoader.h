@@ -13,6 +13,7 @@
 #include "platform/engine/SceneDirector.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class Slider;
@@ -48,14 +49,18 @@ public:
     void OnEnable() override { sceneLoaderEnabledTime = 0; }
     void Start() override;
     void Update() override;
+    // Also when the ride replaces the screen's scene.
+    void OnDisable() override { RestoreNavigation(); }
 
 private:
     Routine Loading();
     void ShowTime();
     void ShowContinue(bool show);
+    void RestoreNavigation();
 
     Stage stage = Stage::Shown;
     std::shared_ptr<AsyncOperation> loading;
     std::string loadingName; // the scene `loading` brings
     RoutineId routine{};
+    std::optional<bool> navigationBefore; // while the continue button has turned navigation on
 };

@@ -110,7 +110,9 @@ TEST_F(SceneListFixture, TheLoadingScreenWaitsHiddenAndItsContinueButtonTakesThe
     EXPECT_FALSE(loader->loadingBar_I->navigable);
     EXPECT_FALSE(loader->continueButton->ActiveSelf());
 
-    // Set to wait for the player: Enter on the focused button goes on, as a tap does.
+    // Set to wait for the player: Enter on the focused button goes on, as a tap does, also
+    // where the game keeps the arrows for steering; the ride gets them back.
+    UiSystem::Get().navigationEnabled = false;
     loader->autoLoadNextSceneOnComplete = false;
     Launch(loader, "city");
     StepUntilSwitch(5.5f);
@@ -120,9 +122,11 @@ TEST_F(SceneListFixture, TheLoadingScreenWaitsHiddenAndItsContinueButtonTakesThe
     GameObject* tap = loader->continueButton.Get();
     ASSERT_TRUE(tap->ActiveInHierarchy());
     EXPECT_EQ(UiSystem::Get().Focused(), tap->GetComponent<Button>());
+    EXPECT_TRUE(UiSystem::Get().navigationEnabled);
     input->TapKey(Key::Return);
     StepUntilSwitch(0.1f);
     EXPECT_EQ(Active(), "city");
+    EXPECT_FALSE(UiSystem::Get().navigationEnabled);
 }
 
 } // namespace

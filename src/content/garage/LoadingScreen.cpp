@@ -21,7 +21,7 @@ const Vector4 Track{0, 0, 0, 0.55f};
 
 // The bar: a dark track with a gold fill that only the loader moves.
 Slider* Bar(Transform* parent) {
-    Image* track = Panel(parent, "LoadingBar", {0.5f, 0.5f}, {760, 28}, {0, -20}, Track);
+    Image* track = Panel(parent, "LoadingBar", {0.5f, 0.5f}, {760, 28}, {0, 0}, Track);
     auto* bar = track->gameObject->AddComponent<Slider>();
     bar->interactable = false;
     bar->navigable = false;
@@ -58,13 +58,18 @@ GameObject* Build(Transform* canvas) {
     // when the screen is set to wait.
     loader->autoLoadNextSceneOnComplete = true;
     loader->loadingBar_I = Bar(card);
-    loader->loadingValue_T = Label(card, "LoadingValue", "0%", {0.5f, 0.5f}, {200, 40}, {0, -62}, 28,
+    loader->loadingValue_T = Label(card, "LoadingValue", "0%", {0.5f, 0.5f}, {200, 40}, {0, -42}, 28,
                                    TextAnchor::MiddleCenter, White, true);
     Label(card, "Tip", "Pass the traffic close: every near miss builds your combo.", {0.5f, 0}, {800, 34},
-          {0, 106}, 20, TextAnchor::MiddleCenter, Vector4(0.75f, 0.8f, 0.9f, 1));
+          {0, 124}, 20, TextAnchor::MiddleCenter, Vector4(0.75f, 0.8f, 0.9f, 1));
 
     Button* tap = TextButton(card, "ContinueButton", "TAP TO CONTINUE", {0.5f, 0}, {360, 60}, {0, 56});
     tap->BindOperation(loader, "TapToContinue");
+    // The button appears with the focus: a clearly lighter blue shows it has it.
+    tap->GetComponent<Image>()->color = White;
+    tap->colors.normal = ButtonBlue;
+    tap->colors.highlighted = Vector4(0.36f, 0.62f, 0.98f, 1);
+    tap->colors.pressed = Vector4(0.1f, 0.3f, 0.6f, 1);
     loader->continueButton = tap->gameObject;
     tap->gameObject->SetActive(false);
 
