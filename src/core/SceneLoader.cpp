@@ -27,6 +27,7 @@ PR_DESCRIBE(SceneLoader) {
 
 void SceneLoader::LoadScene() {
     StopRoutine(routine);
+    CancelLoad(); // a load held back for activation would keep every later one waiting
     routine = StartRoutine(Loading());
 }
 
@@ -36,8 +37,27 @@ void SceneLoader::LoadScene(std::string sceneName) {
 }
 
 void SceneLoader::Start() {
+    started = true;
     PreferenceStore::Current().SetInt(PrefKeys::LevelIndex, 1);
     if (executeInStart) LoadScene();
+}
+
+// Shown again after it was hidden: the timer starts over, and so does the load.
+void SceneLoader::OnEnable() {
+    sceneLoaderEnabledTime = 0;
+    if (started && executeInStart) LoadScene();
+}
+
+// Hidden before its scene came, the screen takes its load back.
+void SceneLoader::OnDisable() {
+    RestoreNavigation();
+    CancelLoad();
+    stage = Stage::Shown;
+}
+
+void SceneLoader::CancelLoad() {
+    if (loading && !loading->IsDone()) gameObject->GetEngine().CancelSceneLoad(loading);
+    loading.reset();
 }
 
 // Runs before the loading routine's step in every frame.
@@ -48,22 +68,13 @@ void SceneLoader::Update() {
 Routine SceneLoader::Loading() {
     stage = Stage::Loading;
     co_await NextFrame();
-    if (loading && !loading->IsDone()) {
-        // A load this screen began before it was hidden is still held back. The engine brings
-        // background loads in the order they were asked for, so a second one would never come.
-        if (loadingName != sceneName_s)
-            Log::Error("loading screen: still loading '", loadingName, "'; '", sceneName_s,
-                       "' cannot be loaded before it");
-    } else {
-        loadingName = sceneName_s;
-        loading = gameObject->GetEngine().LoadSceneAsync(loadingName);
-        if (!loading) {
-            Log::Error("loading screen: the game has no scene '", loadingName, "'; back to the garage");
-            gameObject->GetEngine().LoadScene(GarageBuildIndex);
-            co_return;
-        }
-        loading->SetAllowSceneActivation(false);
+    loading = gameObject->GetEngine().LoadSceneAsync(sceneName_s);
+    if (!loading) {
+        Log::Error("loading screen: the game has no scene '", sceneName_s, "'; back to the garage");
+        gameObject->GetEngine().LoadScene(GarageBuildIndex);
+        co_return;
     }
+    loading->SetAllowSceneActivation(false);
     while (!loading->IsDone()) {
         ShowTime();
         bool full = sceneLoaderEnabledTime >= waitTimeToLoad;

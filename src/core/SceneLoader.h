@@ -8,6 +8,7 @@
 // The garage hands over the ride scene's name ("SetSceneName") and then shows the screen, so
 // the loading screen's loader has `executeInStart` set. A scene name the game does not have is
 // logged and the player goes back to the garage instead of waiting on the screen for ever.
+// Hidden before its scene came, the screen takes its load back; shown again, it starts over.
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneDirector.h"
@@ -46,21 +47,21 @@ public:
     // The background load's progress (0 to 1), 0 before it has begun.
     float Progress() const { return loading ? loading->Progress() : 0.f; }
 
-    void OnEnable() override { sceneLoaderEnabledTime = 0; }
+    void OnEnable() override;
     void Start() override;
     void Update() override;
-    // Also when the ride replaces the screen's scene.
-    void OnDisable() override { RestoreNavigation(); }
+    void OnDisable() override;
 
 private:
     Routine Loading();
     void ShowTime();
     void ShowContinue(bool show);
     void RestoreNavigation();
+    void CancelLoad();
 
     Stage stage = Stage::Shown;
     std::shared_ptr<AsyncOperation> loading;
-    std::string loadingName; // the scene `loading` brings
+    bool started = false;
     RoutineId routine{};
     std::optional<bool> navigationBefore; // while the continue button has turned navigation on
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-// Build list: 0 the start scene, 1 a garage holding a hidden loading screen, 2 a ride.
+// Build list: 0 the start scene, 1 a garage holding a hidden loading screen, 2 and 3 rides.
 struct SceneFlowFixture : CoreFixture {
     struct Screen {
         bool bar = true;
@@ -30,6 +30,7 @@ struct SceneFlowFixture : CoreFixture {
         engine.RegisterScene("Start", [] { GameObject::Create("StartScreen")->AddComponent<StartScreen>(); });
         engine.RegisterScene("Garage", [this] { BuildGarage(); });
         engine.RegisterScene("city", [] { GameObject::Create("Ride"); });
+        engine.RegisterScene("desert", [] { GameObject::Create("Ride"); });
     }
 
     void BuildGarage() {
@@ -155,6 +156,22 @@ TEST_F(SceneFlowFixture, StartingWritesLevelIndexOneAndLoadsOnlyWhenToldTo) {
     // As soon as the background load allows: the screen has been shown long enough.
     StepUntilSwitch(0.1f, 1);
     EXPECT_EQ(Active(), "city");
+}
+
+TEST_F(SceneFlowFixture, HiddenBeforeItsRideCameTheScreenStartsOverWhenShownAgain) {
+    OpenGarage("city");
+    for (int i = 0; i < 20; ++i)
+        engine.Step(0.1f);
+    // The player leaves the screen and launches another ride.
+    loader->gameObject->SetActive(false);
+    for (int i = 0; i < 50; ++i)
+        engine.Step(0.1f);
+    EXPECT_EQ(Active(), "Garage");
+    Launch("desert");
+    EXPECT_FLOAT_EQ(loader->sceneLoaderEnabledTime, 0.f);
+    float shown = 0.1f * static_cast<float>(StepUntilSwitch(0.1f, 8));
+    EXPECT_EQ(Active(), "desert");
+    EXPECT_NEAR(shown, 5.f, 0.15f);
 }
 
 TEST_F(SceneFlowFixture, StartScreenBringsTheGarage) {
