@@ -9,7 +9,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target pedal-rush
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec ./build/release/pedal-rush --scene city "$@"
+    exec ./build/release/pedal-rush "$@"
 else
     echo "play: no display found: the autopilot rides the city headless for 60 seconds"
     exec ./build/release/pedal-rush --headless --scene city --autoplay --seconds 60 "$@"

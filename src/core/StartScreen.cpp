@@ -2,7 +2,9 @@
 
 #include "platform/engine/Engine.h"
 
-PR_DESCRIBE(StartScreen) {}
+PR_DESCRIBE(StartScreen) {
+    type.Property("levelName", &StartScreen::levelName);
+}
 
 void StartScreen::Start() {
     loading = gameObject->GetEngine().LoadSceneAsync(levelName);

@@ -120,6 +120,8 @@ public:
     bool LoadScene(int buildIndex) { return scenes.Load(buildIndex); }
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) { return scenes.LoadAsync(name); }
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) { return scenes.LoadAsync(buildIndex); }
+    // Takes a background load back before it activates; it reads as done and dropped.
+    void CancelSceneLoad(const std::shared_ptr<AsyncOperation>& op) { scenes.Cancel(op); }
     void ReloadActiveScene() { scenes.ReloadActive(); }
     const SceneInfo& ActiveScene() const { return scenes.Active(); }
     // Loads at once, outside the frame loop (start-up and tests).

@@ -76,6 +76,14 @@ std::shared_ptr<AsyncOperation> SceneDirector::LoadAsync(int buildIndex) {
     return op;
 }
 
+void SceneDirector::Cancel(const std::shared_ptr<AsyncOperation>& op) {
+    auto it = std::find(backgroundLoads.begin(), backgroundLoads.end(), op);
+    if (it == backgroundLoads.end()) return; // done already, or never begun
+    op->done = true;
+    op->dropped = true;
+    backgroundLoads.erase(it);
+}
+
 void SceneDirector::ReloadActive() {
     if (active.IsValid()) Load(active.buildIndex);
 }

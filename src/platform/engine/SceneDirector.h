@@ -9,8 +9,9 @@
 // of real time; the oldest one then activates as soon as it is allowed to, one per frame, and
 // reads as done with progress 1. A single-scene load wins over background loads: when it
 // happens, every background load asked for before is dropped; it reads as done (so nobody waits
-// for it forever) and dropped, keeps the progress it had and never activates. Unknown scenes
-// are logged and ignored.
+// for it forever) and dropped, keeps the progress it had and never activates. Whoever asked for
+// a background load may also take it back (Cancel): it reads the same way, and the loads behind
+// it go on. Unknown scenes are logged and ignored.
 
 #include "platform/engine/Event.h"
 
@@ -67,6 +68,7 @@ public:
     bool Load(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex);
+    void Cancel(const std::shared_ptr<AsyncOperation>& op);
     void ReloadActive();
     bool LoadNow(const std::string& name);
     const SceneInfo& Active() const { return active; }

@@ -180,6 +180,25 @@ TEST_F(SceneFixture, ASingleSceneLoadWinsOverABackgroundLoadInFlight) {
     }
 }
 
+TEST_F(SceneFixture, ABackgroundLoadTakenBackNeverActivatesAndTheOneBehindItGoesOn) {
+    engine.RegisterScene("Ride", [] { GameObject::Create("ride-object"); });
+    engine.LoadSceneNow("Start");
+    auto held = engine.LoadSceneAsync("Garage");
+    held->SetAllowSceneActivation(false);
+    StepFrames(engine, 30);
+    auto next = engine.LoadSceneAsync("Ride");
+    engine.CancelSceneLoad(held);
+    held->SetAllowSceneActivation(true);
+    EXPECT_TRUE(held->IsDone());
+    EXPECT_TRUE(held->IsDropped());
+    StepFrames(engine, 60);
+    EXPECT_EQ(engine.ActiveScene().name, "Ride");
+    EXPECT_TRUE(next->IsDone());
+    EXPECT_FALSE(next->IsDropped());
+    engine.CancelSceneLoad(next); // done already: nothing happens
+    EXPECT_FALSE(next->IsDropped());
+}
+
 TEST_F(SceneFixture, ChildrenOfSurvivorsSurviveToo) {
     engine.LoadSceneNow("Start");
     GameObject* parent = GameObject::Create("parent");
