@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/log/Log.h"
@@ -21,7 +22,10 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
         r.width = options.width;
         r.height = options.height;
         r.vsync = options.vsync;
+        r.fullScreen = options.fullScreen;
         windowed = renderer->Open(r);
+        // What the window opened as, so that the game asks for a change only when it wants one.
+        if (windowed && options.fullScreen) Screen::SetFullScreen(true);
     }
     renderer->buildHeadlessFrames = false; // a headless run shows nothing: draw nothing
     // Input gathers first in every frame, before anything reads it; without a window it takes

@@ -1,5 +1,6 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/prefabs/PlayerSettingsObject.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/StartScreen.h"
@@ -12,6 +13,7 @@ void BuildStart() {
     data->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
     GameObject* dispatcher = GameObject::Create("MainThreadDispatcher");
     dispatcher->AddComponent<MainThreadDispatcher>()->dontDestroyOnLoad = true;
+    Prefabs::PlayerSettingsObject();
     GameObject::Create("StartScreen")->AddComponent<StartScreen>();
 }
 
