@@ -64,6 +64,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::st
         why = std::string("SDL window: ") + SDL_GetError();
         return nullptr; // the destructor shuts the video subsystem again
     }
+    if (options.iconSize > 0) w->SetIcon(options.icon, options.iconSize);
     w->context = SDL_GL_CreateContext(w->window);
     if (!w->context) {
         why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
@@ -105,6 +106,22 @@ int GlWindow::WatchEvents(void* self, void* event) {
         e->window.windowID == SDL_GetWindowID(w->window))
         w->closeRequested = true;
     return 1;
+}
+
+void GlWindow::SetIcon(std::vector<uint8_t> pixels, int size) {
+    if (pixels.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) {
+        Log::Error("render: the window icon has ", pixels.size(), " bytes, not ", size, " x ", size,
+                   " pixels; the window keeps the system's icon");
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("render: no window icon (", SDL_GetError(), ")");
+        return;
+    }
+    SDL_SetWindowIcon(window, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 void GlWindow::BeginFrame() {

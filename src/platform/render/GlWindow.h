@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -31,6 +32,7 @@ public:
 private:
     GlWindow() = default;
     void TrackSize();
+    void SetIcon(std::vector<uint8_t> pixels, int size);
     void ApplyResolution();
     static int WatchEvents(void* self, void* event);
 
