@@ -60,6 +60,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::st
     int width = options.width > 0 ? options.width : 1280, height = options.height > 0 ? options.height : 720;
     w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags);
+    w->windowedWidth = width;
+    w->windowedHeight = height;
     if (!w->window) {
         why = std::string("SDL window: ") + SDL_GetError();
         return nullptr; // the destructor shuts the video subsystem again
@@ -137,9 +139,16 @@ void GlWindow::ApplyResolution() {
     bool fullScreen = wantedFullScreen && options.allowFullScreen;
     if (wantedFullScreen && !options.allowFullScreen)
         Log::Plain("render: full screen is switched off; staying in a window");
+    bool wasFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen && !wasFullScreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen && wantedWidth > 0 && wantedHeight > 0)
-        SDL_SetWindowSize(window, wantedWidth, wantedHeight);
+    if (fullScreen) return;
+    // Without a size asked for, the window gets back the size it had before full screen (not
+    // every window manager gives it back by itself).
+    int width = wantedWidth > 0 && wantedHeight > 0 ? wantedWidth : windowedWidth;
+    int height = wantedWidth > 0 && wantedHeight > 0 ? wantedHeight : windowedHeight;
+    if (width > 0 && height > 0 && (wantedWidth > 0 || wasFullScreen))
+        SDL_SetWindowSize(window, width, height);
 }
 
 void GlWindow::TrackSize() {

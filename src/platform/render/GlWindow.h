@@ -45,4 +45,5 @@ private:
     bool resolutionPending = false;
     int wantedWidth = 0, wantedHeight = 0;
     bool wantedFullScreen = false;
+    int windowedWidth = 0, windowedHeight = 0; // the window's size before it went full screen
 };
