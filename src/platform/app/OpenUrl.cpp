@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -48,6 +49,11 @@ std::string Printable(std::string_view url) {
 bool DefaultLauncher(const std::string& url) {
     if (Application::IsHeadless()) {
         Log::Plain("open link: ", url, " (not opened: the game runs headless)");
+        return true;
+    }
+    if (const char* off = std::getenv(Application::NoBrowserVariable);
+        off && *off && std::strcmp(off, "0") != 0) {
+        Log::Plain("open link: ", url, " (not opened: ", Application::NoBrowserVariable, " is set)");
         return true;
     }
     std::string why;

@@ -6,7 +6,8 @@
 // Only http, https and market links are opened (the scheme in any case, no control characters
 // anywhere); anything else is named in the error log and dropped. Who opens an accepted link
 // is a slot of the running engine: by default xdg-open in a window and a line in the plain log
-// when headless (a headless run never starts a browser); tests put their own launcher there.
+// when headless or when PEDAL_RUSH_NO_BROWSER is set (to anything but 0): a headless run never
+// starts a browser, and a run in a window can be kept from it. Tests put their own launcher there.
 
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace Application {
+inline constexpr const char* NoBrowserVariable = "PEDAL_RUSH_NO_BROWSER";
 // Hands `url` to the launcher when it is a link the game opens; false (logged) otherwise, or
 // when the launcher could not start.
 bool OpenUrl(const std::string& url);

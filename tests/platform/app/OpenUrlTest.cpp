@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -69,7 +70,7 @@ TEST(OpenUrl, HandsAcceptedLinksToTheLauncherAndLogsTheRest) {
     EXPECT_TRUE(log.Contains(Log::Channel::Error, "'https://example.com/\\x0a--help'"));
 }
 
-TEST(OpenUrl, HeadlessRunsOnlyLogTheLink) {
+TEST(OpenUrl, HeadlessRunsAndRunsThatSaySoOnlyLogTheLink) {
     Engine engine;
     Application::SetHeadless(true);
     // A launcher set and cleared again leaves the default.
@@ -79,6 +80,14 @@ TEST(OpenUrl, HeadlessRunsOnlyLogTheLink) {
     EXPECT_TRUE(Application::OpenUrl("https://example.com/policy"));
     EXPECT_TRUE(
         log.Contains(Log::Channel::Plain, "https://example.com/policy (not opened: the game runs headless)"));
+
+    // In a window, the environment can keep the browser shut.
+    Application::SetHeadless(false);
+    ASSERT_EQ(setenv(Application::NoBrowserVariable, "1", 1), 0);
+    EXPECT_TRUE(Application::OpenUrl("https://example.com/more"));
+    unsetenv(Application::NoBrowserVariable);
+    EXPECT_TRUE(log.Contains(Log::Channel::Plain,
+                             "https://example.com/more (not opened: PEDAL_RUSH_NO_BROWSER is set)"));
 }
 
 // True once `pid` is gone for good: ended and reaped, not left a zombie.
