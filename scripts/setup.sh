@@ -9,7 +9,7 @@ packages=(
     libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
     libtomlplusplus-dev libcli11-dev libspdlog-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    xvfb xauth glslang-tools
+    xvfb xauth glslang-tools desktop-file-utils
     clang libclang-rt-dev clang-format
 )
 

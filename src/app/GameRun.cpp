@@ -4,6 +4,7 @@
 #include "app/Presentation.h"
 #include "content/Autopilot.h"
 #include "content/Content.h"
+#include "core/PlayerSettings.h"
 #include "platform/app/Application.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
@@ -89,6 +90,7 @@ int RunGame(const RunOptions& options) {
     PresentationOptions look;
     look.windowed = !options.headless;
     look.vsync = !options.frameStats;
+    look.fullScreen = PlayerSettings::Saved(false).fullscreen; // PlayerSettings reports bad values
     bool windowed = SetUpPresentation(engine, look);
     Application::SetHeadless(!windowed);
     Content::Register(engine);

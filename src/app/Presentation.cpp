@@ -1,8 +1,11 @@
 #include "app/Presentation.h"
 
+#include "content/icon/AppIcon.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/Key.h"
 #include "platform/log/Log.h"
@@ -10,7 +13,21 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 
+#include <filesystem>
 #include <memory>
+
+namespace {
+// The installed game carries its fonts; from a build folder they come from the system.
+void UseInstalledFonts() {
+    std::string data = Application::DataDirectory();
+    if (data.empty()) return;
+    std::filesystem::path fonts = std::filesystem::path(data) / "fonts";
+    std::error_code error;
+    if (!std::filesystem::exists(fonts / FontLibrary::RegularFile, error)) return;
+    UiSystem::Get().Fonts().SetDirectory(fonts.string());
+    Log::Plain("data: fonts from ", fonts.string());
+}
+} // namespace
 
 bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     auto renderer = std::make_unique<Renderer>();
@@ -21,7 +38,12 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
         r.width = options.width;
         r.height = options.height;
         r.vsync = options.vsync;
+        r.fullScreen = options.fullScreen;
+        r.iconSize = 64;
+        r.icon = AppIcon::Pixels(r.iconSize);
         windowed = renderer->Open(r);
+        // What the window opened as, so that the game asks for a change only when it wants one.
+        if (windowed && options.fullScreen) Screen::SetFullScreen(true);
     }
     renderer->buildHeadlessFrames = false; // a headless run shows nothing: draw nothing
     // Input gathers first in every frame, before anything reads it; without a window it takes
@@ -29,6 +51,7 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     engine.InstallSystem(std::make_unique<Input>(windowed ? Input::Devices::Sdl : Input::Devices::None));
     engine.InstallSystem(std::move(renderer));
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
+    UseInstalledFonts();
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.
     UiSystem::Get().navigationEnabled = false;
     return windowed;

@@ -13,6 +13,7 @@ struct PresentationOptions {
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    bool fullScreen = false;
 };
 
 // Installs input, the renderer and sound into `engine`. Returns whether a window is open: a

@@ -3,6 +3,7 @@
 #include "content/audio/GameClips.h"
 #include "content/prefabs/Bike.h"
 #include "content/prefabs/Explosion.h"
+#include "core/LinkSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
@@ -47,6 +48,13 @@ std::shared_ptr<VehicleCatalogue> MakeCatalogue() {
     return c;
 }
 
+std::shared_ptr<LinkSettings> MakeLinks() {
+    auto l = std::make_shared<LinkSettings>();
+    l->developerId = "Pedal+Rush+Games";
+    l->privacyPolicyLink = "https://pedalrush.example/privacy-policy";
+    return l;
+}
+
 // Set once the running engine's resource table has the assets.
 struct AssetsRegistered {
     bool done = false;
@@ -59,6 +67,7 @@ void RegisterAssets() {
     registered->done = true;
     Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath, MakeSettings);
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, MakeCatalogue);
+    Resources::Register<LinkSettings>(LinkSettings::ResourcePath, MakeLinks);
 }
 
 } // namespace Content

@@ -35,6 +35,12 @@ inline constexpr const char* Sound = "Sound";
 inline constexpr const char* Music = "Music";
 inline constexpr const char* MusicVolume = "MusicVolume";
 inline constexpr const char* FXVolume = "FXVolume";
+// The desktop's settings (PlayerSettings): music and effects volumes 0..1 (floats), full screen
+// and holding the game while its window is in the background (ints, 1 on, 0 off).
+inline constexpr const char* SettingsMusicVolume = "Settings.MusicVolume";
+inline constexpr const char* SettingsEffectsVolume = "Settings.EffectsVolume";
+inline constexpr const char* SettingsFullscreen = "Settings.Fullscreen";
+inline constexpr const char* SettingsPauseOnFocusLoss = "Settings.PauseOnFocusLoss";
 // The light of the ride scenes: 0 day, 1 night, 2 rain; absent: each environment's own.
 inline constexpr const char* RideLighting = "RideLighting";
 

@@ -1,11 +1,14 @@
 #include "garage/KQ_MainMenuHandler.h"
 
 #include "core/Data_Container.h"
+#include "core/LinkSettings.h"
 #include "core/PrefKeys.h"
 #include "core/Singleton.h"
 #include "core/SoundManager.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
+#include "platform/app/Application.h"
+#include "platform/app/OpenUrl.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
@@ -35,6 +38,9 @@ PR_DESCRIBE(KQ_MainMenuHandler) {
     type.Operation("BackFromVehicleSelection", &KQ_MainMenuHandler::BackFromVehicleSelection);
     type.Operation("BackFromModeSelection", &KQ_MainMenuHandler::BackFromModeSelection);
     type.Operation("BackFromEnvSelection", &KQ_MainMenuHandler::BackFromEnvSelection);
+    type.Operation("MoreGame", &KQ_MainMenuHandler::MoreGame);
+    type.Operation("RateUs", &KQ_MainMenuHandler::RateUs);
+    type.Operation("PrivacyPolicy", &KQ_MainMenuHandler::PrivacyPolicy);
     type.Property("carIndex", &KQ_MainMenuHandler::carIndex);
     type.Property("carCount", &KQ_MainMenuHandler::CarCount);
     type.Property("displayedCarOwned", &KQ_MainMenuHandler::DisplayedCarOwned);
@@ -121,6 +127,7 @@ void KQ_MainMenuHandler::Awake() {
         music.playNow = true;
         music.ignoreListenerPause = true;
         music.ignoreListenerVolume = true;
+        music.group = AudioGroup::Music;
         mainMenuSoundtrack = AudioSourceFactory::Create(gameObject, music);
     }
     if (settings._1MMoneyForTesting) prefs.SetInt(PrefKeys::Currency, 1000000);
@@ -381,4 +388,19 @@ void KQ_MainMenuHandler::BackFromEnvSelection() {
         RestoreUnlock(entry);
     Show(modsSelectionMenu, true);
     Show(sceneSelectionMenu, false);
+}
+
+void KQ_MainMenuHandler::MoreGame() {
+    Application::OpenUrl(LinkSettings::DeveloperPage + LinkSettings::Instance().developerId);
+    Click();
+}
+
+void KQ_MainMenuHandler::RateUs() {
+    Application::OpenUrl(LinkSettings::StoreDetails + Application::Identifier());
+    Click();
+}
+
+void KQ_MainMenuHandler::PrivacyPolicy() {
+    Click();
+    Application::OpenUrl(LinkSettings::Instance().privacyPolicyLink);
 }

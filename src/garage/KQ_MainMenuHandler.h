@@ -100,6 +100,12 @@ public:
     void BackFromModeSelection();
     void BackFromEnvSelection();
 
+    // Outside links (LinkSettings): the maker's games on the store, this game's store page,
+    // the privacy policy.
+    void MoreGame();
+    void RateUs();
+    void PrivacyPolicy();
+
     // Readable state.
     int32_t CarCount() const { return static_cast<int32_t>(createdCars.size()); }
     // Whether the vehicle on display is owned (false when the position holds none).

@@ -67,6 +67,7 @@ void KQ_GamePlayHandler::Awake() {
         music.minDistance = music.maxDistance = 0;
         music.ignoreListenerPause = true;
         music.ignoreListenerVolume = true;
+        music.group = AudioGroup::Music;
         gameplaySoundtrack = AudioSourceFactory::Create(gameObject, music);
     }
 

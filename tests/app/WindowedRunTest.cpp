@@ -33,8 +33,9 @@ struct WindowedRun : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // `environment` goes before the command ("NAME=value ..."), `args` after the game's path.
-    void Run(const std::string& environment, const std::string& args) {
-        std::string cmd = environment + " xvfb-run -a -s '-screen 0 1280x720x24' " PR_LAUNCH +
+    void Run(const std::string& environment, const std::string& args,
+             const std::string& screen = "1280x720") {
+        std::string cmd = environment + " xvfb-run -a -s '-screen 0 " + screen + "x24' " PR_LAUNCH +
                           std::string(PR_BINARY_DIR) + "/pedal-rush " + args + " --data-dir " +
                           (dir / "data").string() + " >" + (dir / "out.txt").string() + " 2>" +
                           (dir / "err.txt").string();
@@ -96,6 +97,34 @@ TEST_F(WindowedRun, WithoutASoundCardTheLogSaysSoInOneLine) {
             << c.what << "\n"
             << Errors();
     }
+}
+
+// The full-screen setting on a screen larger than the window: the next start opens full screen,
+// and leaving it gives the window back its size.
+TEST_F(WindowedRun, FullScreenIsKeptForTheNextStartAndLeavingItGivesTheWindowBack) {
+    auto script = [&](const std::string& name, const std::string& steps) {
+        std::ofstream(dir / name) << steps;
+        return "--scene island --script " + (dir / name).string();
+    };
+    auto shot = [&](const char* name) { return "screenshot " + (dir / name).string() + "\nframes 2\n"; };
+    auto saved = [&](const char* name, const char* size) {
+        return LinesContaining("screenshot saved to " + (dir / name).string() + " (" + size + ")");
+    };
+    Run("",
+        script("first.script", "frames 3\n" + shot("a.png") +
+                                   "call * PlayerSettings SetFullscreen true\nframes 10\n" + shot("b.png")),
+        "1600x900");
+    ASSERT_EQ(exitStatus, 0) << Errors();
+    EXPECT_EQ(saved("a.png", "1280x720"), 1) << Errors();
+    EXPECT_EQ(saved("b.png", "1600x900"), 1) << Errors();
+
+    Run("",
+        script("next.script", "frames 3\n" + shot("c.png") +
+                                  "call * PlayerSettings SetFullscreen false\nframes 10\n" + shot("d.png")),
+        "1600x900");
+    ASSERT_EQ(exitStatus, 0) << Errors();
+    EXPECT_EQ(saved("c.png", "1600x900"), 1) << Errors();
+    EXPECT_EQ(saved("d.png", "1280x720"), 1) << Errors();
 }
 
 } // namespace

@@ -17,6 +17,7 @@ GameObject* SoundManagerObject() {
     };
     AudioSource* music = source("Music");
     music->loop = true;
+    music->group = AudioGroup::Music;
     AudioSource* effects = source("Effects");
     // Interface sounds are heard in the pause menu too, while the rest of the game holds.
     effects->ignoreListenerPause = true;

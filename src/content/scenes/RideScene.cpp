@@ -10,6 +10,7 @@
 #include "content/hud/RideFeedback.h"
 #include "content/hud/RideHud.h"
 #include "content/prefabs/Pickups.h"
+#include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/RideParticles.h"
 #include "content/prefabs/RoadPiece.h"
 #include "content/prefabs/SoundManagerObject.h"
@@ -177,8 +178,9 @@ void BuildRide(const Environment& env) {
 
     Hud::BuildResultsScreen(results, handlerObject);
     Hud::BuildPauseMenu(hud);
-    // The run's sound manager, unless an earlier scene brought it.
+    // The run's sound manager and desktop settings, unless an earlier scene brought them.
     Prefabs::SoundManagerObject();
+    Prefabs::PlayerSettingsObject();
     RideFeedback::Build(*handler, hud, cameraObject);
     Prefabs::AddLifeCards();
 }

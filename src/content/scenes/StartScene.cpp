@@ -1,5 +1,6 @@
 #include "content/scenes/Scenes.h"
 
+#include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
@@ -14,6 +15,7 @@ void BuildStart() {
     GameObject* dispatcher = GameObject::Create("MainThreadDispatcher");
     dispatcher->AddComponent<MainThreadDispatcher>()->dontDestroyOnLoad = true;
     Prefabs::SoundManagerObject();
+    Prefabs::PlayerSettingsObject();
     GameObject::Create("StartScreen")->AddComponent<StartScreen>();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/RunContext.h"
 
 #include <atomic>
+#include <filesystem>
 
 namespace {
 struct ApplicationState {
@@ -56,5 +57,20 @@ bool IsHeadless() {
 }
 void SetHeadless(bool h) {
     if (ApplicationState* s = RunStateToChange<ApplicationState>("Application::SetHeadless")) s->headless = h;
+}
+} // namespace Application
+
+namespace Application {
+std::string DataDirectory() {
+    // Where the executable is cannot change while it runs.
+    static const std::string found = [] {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        if (error) return std::string();
+        fs::path data = (exe.parent_path() / PR_DATA_FROM_BIN).lexically_normal();
+        return fs::is_directory(data, error) ? data.string() : std::string();
+    }();
+    return found;
 }
 } // namespace Application

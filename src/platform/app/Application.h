@@ -17,4 +17,8 @@ int ExitCode();
 void ResetQuit();
 bool IsHeadless();
 void SetHeadless(bool headless);
+// The folder of the installed game's data, found from the executable's own place the way an
+// installation lays it out (<prefix>/bin/pedal-rush beside <prefix>/share/pedal-rush); empty
+// when there is none, as in a build folder.
+std::string DataDirectory();
 } // namespace Application

@@ -38,6 +38,24 @@ bool AudioListener::IsPaused() {
     return s && s->ListenerPaused();
 }
 
+void AudioListener::SetGroupVolume(AudioGroup group, float volume) {
+    if (AudioSystem* s = RunningSystem("SetGroupVolume")) s->SetGroupVolume(group, volume);
+}
+
+float AudioListener::GroupVolume(AudioGroup group) {
+    AudioSystem* s = RunningSystem("GroupVolume");
+    return s ? s->GroupVolume(group) : 1.f;
+}
+
+void AudioListener::SetSuspended(bool suspended) {
+    if (AudioSystem* s = RunningSystem("SetSuspended")) s->SetSuspended(suspended);
+}
+
+bool AudioListener::IsSuspended() {
+    AudioSystem* s = RunningSystem("IsSuspended");
+    return s && s->Suspended();
+}
+
 void AudioListener::OnEnable() {
     gameObject->GetEngine().System<AudioSystem>().AddListener(this);
 }

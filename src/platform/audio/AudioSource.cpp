@@ -16,6 +16,7 @@ PR_DESCRIBE(AudioSource) {
     type.Property("pitch", &AudioSource::pitch);
     type.Property("loop", &AudioSource::loop);
     type.Property("mute", &AudioSource::mute);
+    type.Property("group", &AudioSource::group, {"Effects", "Music"});
 }
 
 AudioSystem* AudioSource::System() const {

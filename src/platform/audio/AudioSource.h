@@ -4,6 +4,7 @@
 // at once. Playback time runs in real (unscaled) time, like sound does.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioGroup.h"
 #include "platform/audio/AudioVoice.h"
 #include "platform/engine/Component.h"
 
@@ -26,6 +27,7 @@ public:
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
     bool mute = false;
+    AudioGroup group = AudioGroup::Effects; // whose volume it follows, whatever it ignores
     // Destroys the source's object once something played and nothing plays any more.
     bool destroyWhenFinished = false;
 
@@ -45,7 +47,8 @@ public:
     float PlaybackTime() const;
     void SetPlaybackTime(float seconds);
     int OneShotCount() const { return static_cast<int>(oneShots.size()); }
-    // What the source is heard at right now: volume, listener volume (unless ignored) and distance.
+    // What the source is heard at right now: volume, its group's volume, listener volume (unless
+    // ignored) and distance.
     float EffectiveGain() const;
 
     void OnEnable() override;

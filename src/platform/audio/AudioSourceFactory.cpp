@@ -26,6 +26,7 @@ AudioSource* AudioSourceFactory::Create(GameObject* owner, const AudioSourceOpti
     source->loop = o.loop;
     source->ignoreListenerPause = o.ignoreListenerPause;
     source->ignoreListenerVolume = o.ignoreListenerVolume;
+    source->group = o.group;
     source->destroyWhenFinished = o.destroyWhenFinished;
     source->playOnAwake = o.playNow;
 

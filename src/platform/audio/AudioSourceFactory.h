@@ -3,6 +3,7 @@
 // handlers create theirs: on a child object named after the sound, set up in one call.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioGroup.h"
 
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct AudioSourceOptions {
     bool destroyWhenFinished = false;
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
+    AudioGroup group = AudioGroup::Effects;
 };
 
 class AudioSourceFactory {

@@ -69,6 +69,25 @@ void AudioSystem::SetListenerVolume(float volume) {
     listenerVolume = std::clamp(volume, 0.f, 1.f);
 }
 
+namespace {
+size_t GroupIndex(AudioGroup group) {
+    return group == AudioGroup::Music ? 1 : 0;
+}
+} // namespace
+
+float AudioSystem::GroupVolume(AudioGroup group) const {
+    return groupVolumes[GroupIndex(group)];
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    float& kept = groupVolumes[GroupIndex(group)];
+    if (!std::isfinite(volume)) {
+        Log::Error("AudioListener.SetGroupVolume: ", volume, " is not a volume; keeping ", kept);
+        return;
+    }
+    kept = std::clamp(volume, 0.f, 1.f);
+}
+
 void AudioSystem::AddListener(AudioListener* listener) {
     for (auto& l : listeners)
         if (l == listener) return;
@@ -99,7 +118,7 @@ float AudioSystem::Gain(const AudioSource& s, float volumeScale) const {
 float AudioSystem::GainFor(const AudioSource& s, float volumeScale, const AudioListener* listener) const {
     if (!listener || s.mute) return 0;
     float volume = std::isfinite(s.volume) ? std::clamp(s.volume, 0.f, 1.f) : 0.f;
-    float gain = volume * volumeScale;
+    float gain = volume * volumeScale * GroupVolume(s.group);
     if (!s.ignoreListenerVolume) gain *= listenerVolume;
     float blend = std::isfinite(s.spatialBlend) ? std::clamp(s.spatialBlend, 0.f, 1.f) : 0.f;
     if (blend > 0) {
@@ -116,7 +135,7 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& s, const AudioVoice& v) co
     float rate = PlaybackRate(s);
     p.pitch = rate > 0 ? rate : 1.f;
     p.loop = s.main && &v == &*s.main && s.loop;
-    p.paused = s.paused || rate <= 0 || (listenerPaused && !s.ignoreListenerPause);
+    p.paused = s.paused || rate <= 0 || suspended || (listenerPaused && !s.ignoreListenerPause);
     if (listener && s.spatialBlend >= 0.5f && v.clip && v.clip->Channels() == 1) {
         p.positional = true;
         Transform* ears = listener->transform;
@@ -139,7 +158,7 @@ void AudioSystem::StopVoice(AudioVoice& voice) {
 
 bool AudioSystem::Advance(AudioSource& s) {
     const TimeState& time = s.gameObject->GetEngine().time;
-    bool held = s.paused || (listenerPaused && !s.ignoreListenerPause);
+    bool held = s.paused || suspended || (listenerPaused && !s.ignoreListenerPause);
     double step = held ? 0.0 : static_cast<double>(time.unscaledDeltaTime) * PlaybackRate(s);
     bool ended = false;
 

@@ -10,6 +10,7 @@
 // before any source is created; everything else (tests, headless runs) gets the silent one.
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioGroup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SystemRegistry.h"
 
@@ -42,6 +43,10 @@ public:
     void SetListenerVolume(float volume);
     bool ListenerPaused() const { return listenerPaused; }
     void SetListenerPaused(bool paused) { listenerPaused = paused; }
+    float GroupVolume(AudioGroup group) const;
+    void SetGroupVolume(AudioGroup group, float volume);
+    bool Suspended() const { return suspended; }
+    void SetSuspended(bool held) { suspended = held; }
     // The listener that hears the game, or none.
     AudioListener* ActiveListener() const;
 
@@ -72,4 +77,6 @@ private:
     std::vector<Ref<AudioListener>> listeners;
     float listenerVolume = 1;
     bool listenerPaused = false;
+    float groupVolumes[2] = {1, 1}; // by AudioGroup
+    bool suspended = false;
 };

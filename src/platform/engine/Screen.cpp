@@ -44,7 +44,8 @@ void SetResolution(int w, int h, bool fs) {
         SetSize(w, h);
 }
 void SetFullScreen(bool fs) {
-    SetResolution(Width(), Height(), fs);
+    // No size: leaving full screen gives the window back the size it had before.
+    SetResolution(0, 0, fs);
 }
 int SleepTimeout() {
     return Read().sleepTimeout;

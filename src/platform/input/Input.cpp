@@ -130,6 +130,9 @@ void Input::Apply(const InputEvent& e) {
             }
         padAxes.fill(0.f);
         return;
+    case InputEvent::Kind::Focus:
+        focused = e.down;
+        return;
     case InputEvent::Kind::ReleaseAll: {
         InputEvent up;
         up.down = false;
@@ -384,6 +387,14 @@ void Input::InjectGamepadAxis(GamepadAxis axis, float value) {
     e.kind = InputEvent::Kind::GamepadAxis;
     e.gamepadAxis = axis;
     e.value = value;
+    pending.push_back(e);
+}
+
+void Input::InjectFocus(bool hasFocus) {
+    if (!hasFocus) ReleaseAll();
+    InputEvent e;
+    e.kind = InputEvent::Kind::Focus;
+    e.down = hasFocus;
     pending.push_back(e);
 }
 

@@ -83,6 +83,9 @@ public:
     // The window's close request (or an injected quit): the application reads and clears it.
     bool QuitRequested() const { return quitRequested; }
     void ClearQuitRequest() { quitRequested = false; }
+    // Whether the game's window has the keyboard focus (true headless, and until a window says
+    // otherwise).
+    bool HasFocus() const { return focused; }
     // Raised when the window's size changes, in window pixels.
     Event<int, int> windowResized;
     // Sees every raw SDL event (an `const SDL_Event*`) before Input does; lets the renderer
@@ -107,6 +110,8 @@ public:
     void InjectQuit() { quitRequested = true; }
     // Lets go of every key and button (the window lost focus).
     void ReleaseAll();
+    // The window gains or loses the focus; losing it lets go of every key and button too.
+    void InjectFocus(bool focused);
 
 private:
     friend class SdlInputSource;
@@ -165,5 +170,6 @@ private:
     std::vector<int> deferredChannels;
     std::vector<Hold> holds;
     bool quitRequested = false;
+    bool focused = true;
     std::function<void(const void*)> rawEventHook;
 };

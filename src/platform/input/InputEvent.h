@@ -17,7 +17,8 @@ struct InputEvent {
         GamepadButton,   // gamepadButton, down
         GamepadAxis,     // gamepadAxis, value
         GamepadPresence, // down = connected
-        ReleaseAll       // every key and button lets go (the window lost focus)
+        ReleaseAll,      // every key and button lets go (the window lost focus)
+        Focus            // down = the window has the keyboard focus again, up = it lost it
     };
     Kind kind = Kind::Key;
     Key key = Key::None;

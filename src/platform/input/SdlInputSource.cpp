@@ -226,6 +226,13 @@ void SdlInputSource::Poll(Input& input) {
             else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 e.kind = InputEvent::Kind::ReleaseAll;
                 input.Deliver(e);
+                e.kind = InputEvent::Kind::Focus;
+                e.down = false;
+                input.Deliver(e);
+            } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                e.kind = InputEvent::Kind::Focus;
+                e.down = true;
+                input.Deliver(e);
             }
             break;
         case SDL_KEYDOWN:

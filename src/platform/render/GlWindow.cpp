@@ -60,10 +60,13 @@ std::unique_ptr<GlWindow> GlWindow::Open(const RendererOptions& options, std::st
     int width = options.width > 0 ? options.width : 1280, height = options.height > 0 ? options.height : 720;
     w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                  height, flags);
+    w->windowedWidth = width;
+    w->windowedHeight = height;
     if (!w->window) {
         why = std::string("SDL window: ") + SDL_GetError();
         return nullptr; // the destructor shuts the video subsystem again
     }
+    if (options.iconSize > 0) w->SetIcon(options.icon, options.iconSize);
     w->context = SDL_GL_CreateContext(w->window);
     if (!w->context) {
         why = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
@@ -107,6 +110,22 @@ int GlWindow::WatchEvents(void* self, void* event) {
     return 1;
 }
 
+void GlWindow::SetIcon(std::vector<uint8_t> pixels, int size) {
+    if (pixels.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) {
+        Log::Error("render: the window icon has ", pixels.size(), " bytes, not ", size, " x ", size,
+                   " pixels; the window keeps the system's icon");
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error("render: no window icon (", SDL_GetError(), ")");
+        return;
+    }
+    SDL_SetWindowIcon(window, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 void GlWindow::BeginFrame() {
     SDL_PumpEvents();
     if (options.drainEvents) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -120,9 +139,16 @@ void GlWindow::ApplyResolution() {
     bool fullScreen = wantedFullScreen && options.allowFullScreen;
     if (wantedFullScreen && !options.allowFullScreen)
         Log::Plain("render: full screen is switched off; staying in a window");
+    bool wasFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen && !wasFullScreen) SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen && wantedWidth > 0 && wantedHeight > 0)
-        SDL_SetWindowSize(window, wantedWidth, wantedHeight);
+    if (fullScreen) return;
+    // Without a size asked for, the window gets back the size it had before full screen (not
+    // every window manager gives it back by itself).
+    int width = wantedWidth > 0 && wantedHeight > 0 ? wantedWidth : windowedWidth;
+    int height = wantedWidth > 0 && wantedHeight > 0 ? wantedHeight : windowedHeight;
+    if (width > 0 && height > 0 && (wantedWidth > 0 || wasFullScreen))
+        SDL_SetWindowSize(window, width, height);
 }
 
 void GlWindow::TrackSize() {

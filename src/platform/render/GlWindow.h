@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -31,6 +32,7 @@ public:
 private:
     GlWindow() = default;
     void TrackSize();
+    void SetIcon(std::vector<uint8_t> pixels, int size);
     void ApplyResolution();
     static int WatchEvents(void* self, void* event);
 
@@ -43,4 +45,5 @@ private:
     bool resolutionPending = false;
     int wantedWidth = 0, wantedHeight = 0;
     bool wantedFullScreen = false;
+    int windowedWidth = 0, windowedHeight = 0; // the window's size before it went full screen
 };

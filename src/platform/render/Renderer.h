@@ -18,6 +18,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderRegistry.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ struct RendererOptions {
     bool hidden = false;      // create the window without showing it
     bool drainEvents = false; // throw away window events nobody else reads (no input system)
     std::string title = "Pedal Rush";
+    // The window's icon: iconSize x iconSize pixels of 4 bytes (RGBA), rows from the top; none
+    // when empty.
+    std::vector<uint8_t> icon;
+    int iconSize = 0;
 };
 
 class Renderer : public EngineSystem {

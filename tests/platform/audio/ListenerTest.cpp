@@ -100,6 +100,50 @@ TEST_F(AudioScene, ListenerStateBelongsToTheEngine) {
     EXPECT_TRUE(AudioListener::IsPaused());
 }
 
+TEST_F(AudioScene, GroupVolumesScaleTheirSourcesEvenPastTheMasterVolume) {
+    Log::Capture capture;
+    AudioSource* sfx = Source("sfx", ToneClip(1.0));
+    AudioSource* music = Source("music", ToneClip(1.0));
+    music->group = AudioGroup::Music;
+    music->ignoreListenerVolume = true;
+    music->volume = 0.5f;
+    AudioListener::SetVolume(0.5f);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, 0.4f);
+    AudioListener::SetGroupVolume(AudioGroup::Music, 0.6f);
+    EXPECT_FLOAT_EQ(sfx->EffectiveGain(), 0.2f);
+    EXPECT_FLOAT_EQ(music->EffectiveGain(), 0.3f);
+    // Out of range is clamped; not a number keeps the volume it had.
+    AudioListener::SetGroupVolume(AudioGroup::Music, 7);
+    EXPECT_EQ(AudioListener::GroupVolume(AudioGroup::Music), 1.f);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, -1);
+    EXPECT_EQ(sfx->EffectiveGain(), 0.f);
+    AudioListener::SetGroupVolume(AudioGroup::Effects, std::nanf(""));
+    EXPECT_EQ(AudioListener::GroupVolume(AudioGroup::Effects), 0.f);
+    EXPECT_EQ(capture.Count(Log::Channel::Error, "is not a volume"), 1);
+}
+
+TEST_F(AudioScene, SuspendingHoldsEverySourceAndKeepsTheListenerPause) {
+    AudioSource* sfx = Source("sfx", ToneClip(1.0));
+    AudioSource* music = Source("music", ToneClip(1.0));
+    music->ignoreListenerPause = true;
+    sfx->Play();
+    music->Play();
+    Frames(6);
+    AudioListener::SetPause(true);
+    AudioListener::SetSuspended(true);
+    Frames(30);
+    EXPECT_NEAR(music->PlaybackTime(), 0.1f, 1e-4f);
+    auto& voices = static_cast<NullAudioBackend&>(Audio().Backend()).Voices();
+    for (auto& [id, voice] : voices)
+        EXPECT_TRUE(voice.paused);
+    AudioListener::SetSuspended(false);
+    EXPECT_FALSE(AudioListener::IsSuspended());
+    Frames(6);
+    EXPECT_NEAR(music->PlaybackTime(), 0.2f, 1e-4f);
+    EXPECT_NEAR(sfx->PlaybackTime(), 0.1f, 1e-4f); // still held by the game's own pause
+    EXPECT_TRUE(AudioListener::IsPaused());
+}
+
 struct Fade {
     float distance, minDistance, maxDistance, expected;
 };

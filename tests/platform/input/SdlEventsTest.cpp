@@ -75,4 +75,31 @@ TEST(SdlEvents, KeysPointerFingersAndQuitArriveThroughInput) {
     EXPECT_FALSE(input.QuitRequested());
 }
 
+TEST(SdlEvents, TheWindowsFocusIsFollowedAndLosingItLetsGoOfKeys) {
+    SdlVideo video;
+    if (!video.ok) GTEST_SKIP() << "SDL's dummy video driver is not available: " << SDL_GetError();
+    Engine engine;
+    Input& input = engine.System<Input>();
+    engine.Step(1.f / 60);
+    EXPECT_TRUE(input.HasFocus());
+
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    Push(e);
+    engine.Step(1.f / 60);
+    ASSERT_TRUE(input.GetKey(Key::W));
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(w);
+    engine.Step(1.f / 60);
+    EXPECT_FALSE(input.HasFocus());
+    EXPECT_TRUE(input.GetKeyUp(Key::W));
+    w.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(w);
+    engine.Step(1.f / 60);
+    EXPECT_TRUE(input.HasFocus());
+}
+
 } // namespace
