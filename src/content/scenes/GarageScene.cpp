@@ -6,6 +6,7 @@
 #include "content/garage/GarageMenus.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "content/scenes/Scenes.h"
+#include "core/Data_Container.h"
 #include "core/VehicleCatalogue.h"
 #include "garage/KQ_MainMenuHandler.h"
 #include "platform/audio/AudioListener.h"
@@ -59,8 +60,10 @@ void BuildGarage() {
     garage->bike = set.showcase;
     BuildCarousel(*garage, set.carousel);
 
-    // The run's sound manager, unless an earlier scene brought it (the menus read its state).
+    // The run's sound manager and data container, unless an earlier scene brought them (a run
+    // may start in the garage); the menus read the sound manager's state.
     Prefabs::SoundManagerObject();
+    GameObject::Create("Data_Container")->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
     GarageMenus::Build(*garage);
 }
 
