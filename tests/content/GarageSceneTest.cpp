@@ -184,6 +184,20 @@ click GarageCanvas/MainMenu/Card/SoundOffButton
 expect-active SoundManager false
 click GarageCanvas/MainMenu/Card/SoundOnButton
 expect-active SoundManager true
+
+# Escape (or B) goes back one menu; in the main menu it asks whether to quit
+click GarageCanvas/MainMenu/Card/PlayButton
+key tap Escape
+frames 1
+expect-active GarageCanvas/MainMenu true
+expect-active GarageCanvas/VehicleMenu false
+key tap Escape
+frames 1
+expect-active GarageCanvas/QuitPanel true
+key tap Escape
+frames 1
+expect-active GarageCanvas/QuitPanel false
+expect-active GarageCanvas/MainMenu true
 )");
     EXPECT_EQ(failure, "");
 }

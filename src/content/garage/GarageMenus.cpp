@@ -12,6 +12,7 @@
 #include "core/ui/RatingPngSetter.h"
 #include "garage/KQ_MainMenuHandler.h"
 #include "platform/engine/GameObject.h"
+#include "platform/log/Check.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
@@ -199,9 +200,9 @@ GameObject* LockOver(Button* card, const Vector2& size, KQ_MainMenuHandler& gara
     Transform* t = &card->gameObject->transform;
     GameObject* lock = UiParts::Element(t, "Lock", Vector2(0.5f), size, Vector2(0.f));
     Backdrop(&lock->transform, "Shade", GarageUi::Lock);
-    Label(&lock->transform, "Locked", "LOCKED", Vector2(0.5f), {size.x, 50}, {0, 40}, 28,
+    Label(&lock->transform, "Locked", "LOCKED", Vector2(0.5f), {size.x, 50}, {0, 55}, 28,
           TextAnchor::MiddleCenter, Gold, true);
-    Button* unlock = Action(&lock->transform, "UnlockButton", "", Vector2(0.5f), {size.x - 50, 60}, {0, -40},
+    Button* unlock = Action(&lock->transform, "UnlockButton", "", Vector2(0.5f), {size.x - 50, 60}, {0, -5},
                             &garage, operation, {argument}, ButtonOrange);
     Transform* u = &unlock->gameObject->transform;
     Label(u, "Price", std::to_string(KQ_MainMenuHandler::UnlockPrice), Vector2(0.5f), {110, 60}, {22, 0}, 26,
@@ -457,7 +458,7 @@ void Build(KQ_MainMenuHandler& garage) {
     GameObject* canvasObject = GameObject::Create("GarageCanvas");
     canvasObject->AddComponent<Canvas>();
     // Every button is reachable with the keys and the gamepad while the garage is up.
-    canvasObject->AddComponent<MenuNavigation>();
+    auto* navigation = canvasObject->AddComponent<MenuNavigation>();
     Transform* canvas = &canvasObject->transform;
     MainMenu(canvas, garage);
     VehicleMenu(canvas, garage);
@@ -471,6 +472,21 @@ void Build(KQ_MainMenuHandler& garage) {
     QuitPanel(canvas, garage);
     PolicyPanel(canvas, garage);
     LoadingScreenSlot(canvas, garage);
+
+    // Escape and B: the panels first, then the menus; in the main menu they ask to quit.
+    const char* routes[][2] = {
+        {"QuitPanel", "Card/NoButton"},      {"SettingsPanel", "Card/CloseButton"},
+        {"ShopPanel", "Card/CloseButton"},   {"DailyRewardPanel", "Card/BackButton"},
+        {"CreditsPanel", "Card/BackButton"}, {"EnvironmentMenu", "BackButton"},
+        {"ModeMenu", "BackButton"},          {"VehicleMenu", "BackButton"},
+        {"MainMenu", "Card/QuitButton"},
+    };
+    for (const auto& [menu, back] : routes) {
+        Transform* m = canvas->Find(menu);
+        Transform* b = m ? m->Find(back) : nullptr;
+        PR_REQUIRE_OR(b, continue, "garage: the menu '", menu, "' has no back button '", back, "'");
+        navigation->backRoutes.push_back({m->gameObject, b->gameObject->GetComponent<Selectable>()});
+    }
 }
 
 } // namespace GarageMenus

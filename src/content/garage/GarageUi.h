@@ -25,7 +25,7 @@ inline const Vector4 ButtonGreen{0.2f, 0.62f, 0.3f, 1};
 inline const Vector4 ButtonRed{0.78f, 0.24f, 0.2f, 1};
 inline const Vector4 ButtonOrange{0.92f, 0.52f, 0.12f, 1};
 inline const Vector4 TickGreen{0.35f, 0.9f, 0.35f, 1};
-inline const Vector4 Lock{0.02f, 0.03f, 0.06f, 0.82f};
+inline const Vector4 Lock{0.02f, 0.03f, 0.06f, 0.92f};
 
 // Makes a control's focus plain to see: a brighter tint under the pointer and the focus, and a
 // gold frame `size` big (the control's own size) while it has the focus.

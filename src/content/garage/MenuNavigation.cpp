@@ -1,15 +1,30 @@
 #include "content/garage/MenuNavigation.h"
 
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 
-PR_DESCRIBE(MenuNavigation) {}
+PR_DESCRIBE(MenuNavigation) {
+    type.Operation("Back", &MenuNavigation::Back);
+}
+
+void MenuNavigation::Back() {
+    for (const BackRoute& route : backRoutes) {
+        GameObject* menu = route.menu.Get();
+        Selectable* back = route.back.Get();
+        if (!menu || !menu->ActiveInHierarchy() || !back || !back->IsInteractable()) continue;
+        UiSystem::Get().Click(back->gameObject);
+        return;
+    }
+}
 
 void MenuNavigation::OnEnable() {
     UiSystem& ui = UiSystem::Get();
     before = ui.navigationEnabled;
     ui.navigationEnabled = true;
+    backPressed = ui.onBack.Connect([this] { Back(); });
 }
 
 void MenuNavigation::OnDisable() {
+    backPressed.Disconnect();
     UiSystem::Get().navigationEnabled = before;
 }
