@@ -373,11 +373,18 @@ void CreditsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
                         "Made with SDL2, OpenGL, Bullet, OpenAL,\nSQLite, FreeType and the DejaVu fonts",
                         {0.5f, 1}, {560, 240}, {0, -210}, 21, TextAnchor::MiddleCenter);
     lines->wrap = true;
-    // The players' rating, shown a little differently each time.
-    Image* stars = Panel(card, "Rating", {0.5f, 1}, {200, 26}, {0, -355}, Gold);
+    // The players' rating: five segments, filled a little differently each time it shows.
+    Label(card, "RatingCaption", "PLAYERS' RATING", {0.5f, 1}, {300, 30}, {0, -330}, 18,
+          TextAnchor::MiddleCenter);
+    Image* track = Panel(card, "RatingTrack", {0.5f, 1}, {250, 26}, {0, -362}, Vector4(0, 0, 0, 0.55f));
+    track->raycastTarget = false;
+    Image* stars = Backdrop(&track->gameObject->transform, "Rating", Gold);
     stars->imageType = Image::ImageType::Filled;
     stars->fillMethod = Image::FillMethod::Horizontal;
     stars->raycastTarget = false;
+    for (int i = 1; i < 5; ++i)
+        Panel(&track->gameObject->transform, "Gap", {0, 0.5f}, {4, 26}, {i * 50.f, 0}, UiParts::Card)
+            ->raycastTarget = false;
     root->AddComponent<RatingPngSetter>()->ratingImage = stars;
     Button* back = Action(card, "BackButton", "BACK", {0.5f, 0}, {220, 56}, {0, 45}, &garage, "EnableMenu",
                           {Name("mainMenu")}, ButtonGrey, 22);
