@@ -86,6 +86,8 @@ expect-active GarageCanvas/VehicleMenu/PrevButton false
 # the second is for sale
 click GarageCanvas/VehicleMenu/NextButton
 expect-value * KQ_MainMenuHandler carIndex == 1
+frames 1
+expect-value GarageCanvas/VehicleMenu/BikeName Text text == TRAIL
 expect-active GarageRoom/Carousel/Bike_Trail true
 expect-active GarageRoom/Carousel/Bike_Town false
 expect-active GarageCanvas/VehicleMenu/BuyButton true

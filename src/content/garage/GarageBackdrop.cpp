@@ -1,5 +1,6 @@
 #include "content/garage/GarageBackdrop.h"
 
+#include "content/garage/Turntable.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
@@ -82,6 +83,7 @@ GameObject* Room(Transform*& carousel) {
     table->transform.SetLocalPosition({0, 0.04f, 0});
     GameObject* bikes = GameObject::Create("Carousel", t);
     bikes->transform.SetLocalPosition({0, 0.08f, 0});
+    bikes->AddComponent<Turntable>();
     carousel = &bikes->transform;
 
     Lamp(t, {0, 3.6f, 1.2f}, lampWhite, 1.4f, 9);

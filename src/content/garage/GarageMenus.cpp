@@ -1,5 +1,6 @@
 #include "content/garage/GarageMenus.h"
 
+#include "content/garage/CarouselCaption.h"
 #include "content/garage/GarageUi.h"
 #include "content/garage/MenuFocus.h"
 #include "content/garage/MenuNavigation.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace GarageMenus {
@@ -140,8 +142,20 @@ void VehicleMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
 
     Button* back = Action(t, "BackButton", "BACK", {0, 1}, {150, 52}, {105, -110}, &garage,
                           "BackFromVehicleSelection", {}, ButtonGrey, 22);
-    Label(t, "Heading", "CHOOSE YOUR BIKE", {0.5f, 1}, {600, 50}, {0, -110}, 32, TextAnchor::MiddleCenter,
+    Label(t, "Heading", "CHOOSE YOUR BIKE", {0.5f, 1}, {600, 50}, {0, -105}, 32, TextAnchor::MiddleCenter,
           White, true);
+    // The bike's name: the part of its object's name after "Bike_" ("Bike_Town" shows TOWN).
+    auto* caption = menu->AddComponent<CarouselCaption>();
+    caption->garage = &garage;
+    caption->caption =
+        Label(t, "BikeName", "", {0.5f, 1}, {600, 40}, {0, -150}, 26, TextAnchor::MiddleCenter, Gold, true);
+    for (const Ref<GameObject>& bike : garage.createdCars) {
+        std::string name = bike ? bike->GetName() : std::string();
+        if (name.rfind("Bike_", 0) == 0) name = name.substr(5);
+        for (char& ch : name)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        caption->names.push_back(name);
+    }
     Button* prev = Action(t, "PrevButton", "<", Vector2(0.5f), {72, 96}, {-280, 40}, &garage, "Previous", {},
                           Vector4(0, 0, 0, 0.55f), 44);
     Button* next = Action(t, "NextButton", ">", Vector2(0.5f), {72, 96}, {230, 40}, &garage, "Next", {},
