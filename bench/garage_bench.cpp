@@ -31,6 +31,21 @@ struct Headless {
     ~Headless() { PreferenceStore::SetCurrent(nullptr); }
 };
 
+// The first switch of the process, as after launch: nothing of the ride is built yet (the
+// ride's meshes and sounds are made on first use). Registered first so that it runs first.
+void BM_GarageToRideFirstTime(benchmark::State& state) {
+    Headless h;
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.engine.LoadSceneNow("Garage");
+        h.engine.Step(1.f / 60);
+        state.ResumeTiming();
+        h.engine.LoadSceneNow("city");
+        h.engine.Step(1.f / 60);
+    }
+}
+BENCHMARK(BM_GarageToRideFirstTime)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_GarageBuild(benchmark::State& state) {
     Headless h;
     for (auto _ : state) {
