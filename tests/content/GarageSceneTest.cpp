@@ -53,6 +53,15 @@ TEST_F(GarageScene, APlayerBuysUnlocksChoosesAndRidesFromTheRealButtons) {
 load-scene Garage
 # a first launch asks for the privacy policy first
 expect-active GarageCanvas/PolicyPanel true
+key tap Escape
+frames 1
+expect-active GarageCanvas/PolicyPanel true
+expect-active GarageCanvas/QuitPanel false
+# the focus stays on the question: the menu behind it is out of reach
+key tap Up
+key tap Left
+frames 1
+expect-value GarageCanvas/PolicyPanel/Card/AcceptButton FocusOutline shown == true
 click GarageCanvas/PolicyPanel/Card/AcceptButton
 expect-active GarageCanvas/PolicyPanel false
 expect-pref PrivacyPolicy == 1

@@ -46,8 +46,10 @@ GameObject* Layer(Transform* parent, const std::string& name, bool shown) {
     return o;
 }
 
-void FirstFocus(GameObject* menu, Selectable* first) {
-    menu->AddComponent<MenuFocus>()->first = first;
+void FirstFocus(GameObject* menu, Selectable* first, GameObject* covers = nullptr) {
+    auto* focus = menu->AddComponent<MenuFocus>();
+    focus->first = first;
+    focus->covers = covers;
 }
 
 // A coin: a gold disc with a darker rim, drawn as two squares turned into a badge.
@@ -352,7 +354,7 @@ void SettingsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     Switch(card, "PauseOnFocusLoss", {0, 1}, {758, -485}, true);
 
     Action(card, "CloseButton", "CLOSE", {0.5f, 0}, {240, 56}, {0, 50}, &garage, "closeSettings");
-    FirstFocus(root, first);
+    FirstFocus(root, first, garage.mainMenu.Get());
     root->SetActive(false);
 }
 
@@ -374,7 +376,7 @@ void ShopPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     auto* closer = root->AddComponent<PanelCloser>();
     closer->panel = root;
     Action(card, "CloseButton", "CLOSE", {0.5f, 0}, {220, 56}, {0, 45}, closer, "Close", {}, ButtonGrey, 22);
-    FirstFocus(root, video);
+    FirstFocus(root, video, garage.mainMenu.Get());
     root->SetActive(false);
 }
 
@@ -440,7 +442,7 @@ void QuitPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     Button* no = Action(card, "NoButton", "NO", {0.5f, 0}, {180, 56}, {-110, 50}, &garage, "NoQuit", {},
                         ButtonBlue, 24);
     Action(card, "YesButton", "YES", {0.5f, 0}, {180, 56}, {110, 50}, &garage, "YesQuit", {}, ButtonRed, 24);
-    FirstFocus(root, no);
+    FirstFocus(root, no, garage.mainMenu.Get());
     root->SetActive(false);
 }
 
@@ -457,7 +459,7 @@ void PolicyPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
                             "AcceptPolicy", {}, ButtonGreen, 24);
     Action(card, "DeclineButton", "DECLINE", {0.5f, 0}, {220, 60}, {130, 55}, &garage, "DeclinePolicy", {},
            ButtonGrey, 24);
-    FirstFocus(root, accept);
+    FirstFocus(root, accept, garage.mainMenu.Get());
     // Asked until accepted.
     root->SetActive(PreferenceStore::Current().GetInt(PrefKeys::PrivacyPolicy, 0) != 1);
 }
@@ -502,6 +504,9 @@ void Build(KQ_MainMenuHandler& garage) {
         {"ModeMenu", "BackButton"},          {"VehicleMenu", "BackButton"},
         {"MainMenu", "Card/QuitButton"},
     };
+    // The privacy question has to be answered: Escape and B leave it up.
+    if (Transform* policy = canvas->Find("PolicyPanel"))
+        navigation->backRoutes.push_back({policy->gameObject, {}});
     for (const auto& [menu, back] : routes) {
         Transform* m = canvas->Find(menu);
         Transform* b = m ? m->Find(back) : nullptr;

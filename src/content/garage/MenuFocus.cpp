@@ -7,11 +7,20 @@ PR_DESCRIBE(MenuFocus) {}
 
 void MenuFocus::OnEnable() {
     UiSystem& ui = UiSystem::Get();
+    if (GameObject* menu = covers.Get())
+        for (Selectable* s : menu->GetComponentsInChildren<Selectable>(true))
+            if (s->navigable) {
+                s->navigable = false;
+                setAside.emplace_back(s);
+            }
     previous = ui.Focused();
     if (Selectable* s = first.Get()) ui.SetFocus(s);
 }
 
 void MenuFocus::OnDisable() {
+    for (const Ref<Selectable>& s : setAside)
+        if (Selectable* control = s.Get()) control->navigable = true;
+    setAside.clear();
     UiSystem& ui = UiSystem::Get();
     Selectable* before = previous.Get();
     previous.Reset();

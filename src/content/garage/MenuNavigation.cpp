@@ -11,8 +11,10 @@ void MenuNavigation::Back() {
     for (const BackRoute& route : backRoutes) {
         GameObject* menu = route.menu.Get();
         Selectable* back = route.back.Get();
-        if (!menu || !menu->ActiveInHierarchy() || !back || !back->IsInteractable()) continue;
-        UiSystem::Get().Click(back->gameObject);
+        if (!menu || !menu->ActiveInHierarchy()) continue;
+        // The first shown menu decides; one without a back button (a question that must be
+        // answered) keeps the player where they are.
+        if (back && back->IsInteractable()) UiSystem::Get().Click(back->gameObject);
         return;
     }
 }
