@@ -7,6 +7,8 @@
 #include "garage/KQ_MainMenuHandler.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/Key.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Selectable.h"
@@ -15,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -226,6 +231,70 @@ TEST_F(GarageScene, TheKeysMoveTheFocusOnlyWhileTheGarageIsUp) {
     ASSERT_TRUE(engine.LoadSceneNow("desert"));
     Frames(1);
     EXPECT_FALSE(ui.navigationEnabled);
+}
+
+// Every control of every menu and panel can be reached with the arrows from the control the
+// menu focuses first (a slider keeps left and right for its value).
+TEST_F(GarageScene, EveryControlOfEachMenuIsReachableWithTheArrows) {
+    prefs->SetInt(PrefKeys::PrivacyPolicy, 0);
+    prefs->SetInt(PrefKeys::Currency, 100000);
+    ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+    Frames(1);
+    KQ_MainMenuHandler* garage = KQ_MainMenuHandler::Instance();
+    ASSERT_NE(garage, nullptr);
+    UiSystem& ui = UiSystem::Get();
+    GameObject* canvas = ScriptRunner::FindByPath(engine, "GarageCanvas");
+    ASSERT_NE(canvas, nullptr);
+
+    auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        Frames(1);
+        Selectable* first = ui.Focused();
+        ASSERT_NE(first, nullptr) << "nothing has the focus";
+        std::set<Selectable*> reached{first};
+        std::vector<Selectable*> todo{first};
+        while (!todo.empty()) {
+            Selectable* from = todo.back();
+            todo.pop_back();
+            for (Key key : {Key::Up, Key::Down, Key::Left, Key::Right}) {
+                ui.SetFocus(from);
+                Input::Get().TapKey(key);
+                Frames(1);
+                if (Selectable* to = ui.Focused(); to && reached.insert(to).second) todo.push_back(to);
+            }
+        }
+        for (Selectable* s : canvas->GetComponentsInChildren<Selectable>())
+            if (s->navigable && s->IsInteractable())
+                EXPECT_TRUE(reached.count(s)) << s->gameObject->GetName() << " cannot be reached";
+        ui.SetFocus(first);
+    };
+    check("the privacy question");
+    garage->AcceptPolicy();
+    garage->EnableMenu(garage->mainMenu.Get());
+    check("the main menu");
+    for (auto open : {&KQ_MainMenuHandler::OpenSettings, &KQ_MainMenuHandler::OpenShop,
+                      &KQ_MainMenuHandler::OpenQuitPanel}) {
+        std::invoke(open, garage);
+        check("a panel over the main menu");
+        for (GameObject* panel :
+             {garage->optionsMenu.Get(), garage->shopPanel.Get(), garage->quitPanel.Get()})
+            panel->SetActive(false);
+    }
+    garage->openDailyReward();
+    check("the daily reward");
+    garage->backDailyReward();
+    garage->EnableMenu(garage->creditsMenu.Get());
+    check("the credits");
+    garage->EnableMenu(garage->carSelectionMenu.Get());
+    garage->SpawnCar();
+    garage->Next(); // both arrows and the buy button
+    check("the vehicle selection");
+    garage->BuyCar();
+    check("the vehicle selection with a bike to select");
+    garage->EnableMenu(garage->modsSelectionMenu.Get());
+    check("the modes");
+    garage->EnableMenu(garage->sceneSelectionMenu.Get());
+    check("the places");
 }
 
 // Saved data the garage cannot take at face value: it says so once and opens in a sane state.

@@ -310,10 +310,10 @@ void SettingsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     caption("StepperCaption", "QUALITY", -175);
     const int saved = std::clamp(PreferenceStore::Current().GetInt(PrefKeys::QualityLevel, 1), 0, 2);
     garage.Counter = saved + 1;
-    Action(card, "QualityDown", "<", {0, 1}, {56, 50}, {278, -175}, &garage, "Quality", {0}, ButtonGrey, 26);
+    Action(card, "QualityDown", "<", {0, 1}, {80, 50}, {335, -175}, &garage, "Quality", {0}, ButtonGrey, 26);
     garage.Quality_Text = Label(card, "QualityText", QualitySettings::Names()[static_cast<size_t>(saved)],
-                                {0, 1}, {250, 50}, {430, -175}, 24, TextAnchor::MiddleCenter, White, true);
-    Action(card, "QualityUp", ">", {0, 1}, {56, 50}, {582, -175}, &garage, "Quality", {1}, ButtonGrey, 26);
+                                {0, 1}, {250, 50}, {520, -175}, 24, TextAnchor::MiddleCenter, White, true);
+    Action(card, "QualityUp", ">", {0, 1}, {80, 50}, {705, -175}, &garage, "Quality", {1}, ButtonGrey, 26);
 
     caption("ControlsCaption", "CONTROLS", -240);
     const char* controls[] = {"KEYS", "BUTTONS", "TILT"};
