@@ -36,13 +36,19 @@ protected:
         T* registered = instance.Get();
         if (!registered)
             instance = self;
-        else if (registered != self)
+        else if (registered != self) {
             gameObject->GetEngine().Destroy(this);
+            return; // a copy's object is not kept across loads: it would pile up with each one
+        }
         if (dontDestroyOnLoad) gameObject->GetEngine().DontDestroyOnLoad(gameObject);
     }
-    // Destruction hook: whichever component of the class goes, the registration is cleared and
-    // the next Instance() searches again (and so finds a survivor).
-    virtual void OnDestroyed() { Slot().Reset(); }
+    // Destruction hook: the registered component going clears the registration, and the next
+    // Instance() searches again (and so finds a survivor). A copy going leaves it: the next
+    // copy must still find the one registered.
+    virtual void OnDestroyed() {
+        T* registered = Slot().Get();
+        if (!registered || registered == static_cast<T*>(this)) Slot().Reset();
+    }
 
 private:
     // The registration lives in the engine this component belongs to.

@@ -15,6 +15,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Check.h"
+#include "platform/log/Log.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTransaction.h"
 #include "platform/ui/Button.h"
@@ -41,7 +43,24 @@ PR_DESCRIBE(KQ_MainMenuHandler) {
     type.Operation("MoreGame", &KQ_MainMenuHandler::MoreGame);
     type.Operation("RateUs", &KQ_MainMenuHandler::RateUs);
     type.Operation("PrivacyPolicy", &KQ_MainMenuHandler::PrivacyPolicy);
+    type.Operation("OpenSettings", &KQ_MainMenuHandler::OpenSettings);
+    type.Operation("closeSettings", &KQ_MainMenuHandler::closeSettings);
+    type.Operation("OpenShop", &KQ_MainMenuHandler::OpenShop);
+    type.Operation("openDailyReward", &KQ_MainMenuHandler::openDailyReward);
+    type.Operation("backDailyReward", &KQ_MainMenuHandler::backDailyReward);
+    type.Operation("OpenQuitPanel", &KQ_MainMenuHandler::OpenQuitPanel);
+    type.Operation("YesQuit", &KQ_MainMenuHandler::YesQuit);
+    type.Operation("NoQuit", &KQ_MainMenuHandler::NoQuit);
+    type.Operation("QuitGame", &KQ_MainMenuHandler::QuitGame);
+    type.Operation("AcceptPolicy", &KQ_MainMenuHandler::AcceptPolicy);
+    type.Operation("DeclinePolicy", &KQ_MainMenuHandler::DeclinePolicy);
+    type.Operation("SoundOn", &KQ_MainMenuHandler::SoundOn);
+    type.Operation("SoundOFF", &KQ_MainMenuHandler::SoundOFF);
+    type.Operation("WatchVideoForCoins", &KQ_MainMenuHandler::WatchVideoForCoins);
+    type.Operation("BestScores", &KQ_MainMenuHandler::BestScores);
+    type.Operation("Quality", &KQ_MainMenuHandler::Quality);
     type.Property("carIndex", &KQ_MainMenuHandler::carIndex);
+    type.Property("Counter", &KQ_MainMenuHandler::Counter);
     type.Property("carCount", &KQ_MainMenuHandler::CarCount);
     type.Property("displayedCarOwned", &KQ_MainMenuHandler::DisplayedCarOwned);
     type.Property("currentCar", &KQ_MainMenuHandler::CurrentCarName);
@@ -403,4 +422,99 @@ void KQ_MainMenuHandler::RateUs() {
 void KQ_MainMenuHandler::PrivacyPolicy() {
     Click();
     Application::OpenUrl(LinkSettings::Instance().privacyPolicyLink);
+}
+
+void KQ_MainMenuHandler::OpenSettings() {
+    Show(optionsMenu, true);
+    Click();
+}
+
+void KQ_MainMenuHandler::closeSettings() {
+    Show(optionsMenu, false);
+    Click();
+}
+
+void KQ_MainMenuHandler::OpenShop() {
+    Click();
+    Show(shopPanel, true);
+}
+
+void KQ_MainMenuHandler::openDailyReward() {
+    Click();
+    Show(dailyRewardButton, true);
+    Show(mainMenu, false);
+}
+
+void KQ_MainMenuHandler::backDailyReward() {
+    Click();
+    Show(mainMenu, true);
+    Show(dailyRewardButton, false);
+}
+
+void KQ_MainMenuHandler::OpenQuitPanel() {
+    Show(quitPanel, true);
+}
+
+void KQ_MainMenuHandler::YesQuit() {
+    Click();
+    Application::Quit();
+}
+
+void KQ_MainMenuHandler::NoQuit() {
+    Click();
+    Show(quitPanel, false);
+}
+
+void KQ_MainMenuHandler::QuitGame() {
+    Click();
+    Application::Quit();
+}
+
+void KQ_MainMenuHandler::AcceptPolicy() {
+    Show(policyPanel, false);
+    PreferenceStore::Current().SetInt(PrefKeys::PrivacyPolicy, 1);
+}
+
+void KQ_MainMenuHandler::DeclinePolicy() {
+    Click();
+    Application::Quit();
+}
+
+void KQ_MainMenuHandler::SwitchSound(bool on) {
+    if (AudioListener* ears = GetComponent<AudioListener>()) ears->SetEnabled(on);
+    SoundManager* sounds = SoundManager::Instance();
+    PR_REQUIRE(sounds, "garage: there is no SoundManager to switch ", on ? "on" : "off");
+    sounds->gameObject->SetActive(on);
+}
+
+void KQ_MainMenuHandler::SoundOn() {
+    Show(On_Tick, true);
+    Show(Off_Tick, false);
+    SwitchSound(true);
+    Click();
+}
+
+void KQ_MainMenuHandler::SoundOFF() {
+    Click();
+    Show(On_Tick, false);
+    Show(Off_Tick, true);
+    SwitchSound(false);
+}
+
+void KQ_MainMenuHandler::WatchVideoForCoins() {
+    Data_Container::currentRewardedAdId = 0;
+    // Rewarded videos arrive with the ad service; until then the button asks for nothing.
+    Log::Plain("garage: no rewarded videos in this build; the video for coins was not shown");
+}
+
+void KQ_MainMenuHandler::BestScores() {}
+
+void KQ_MainMenuHandler::Quality(int32_t num) {
+    Counter += num == 1 ? 1 : -1;
+    if (Counter < 1 || Counter > 3) return;
+    static const char* names[] = {"Low", "Medium", "High"};
+    const int32_t level = Counter - 1;
+    if (Text* text = Quality_Text.Get()) text->SetText(names[level]);
+    PreferenceStore::Current().SetInt(PrefKeys::QualityLevel, level);
+    QualitySettings::SetQualityLevel(level);
 }

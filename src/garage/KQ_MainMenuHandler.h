@@ -14,6 +14,11 @@
 // A ride starts from the environment menu: SelectScene writes the chosen environment and
 // vehicle, hands the ride scene's name to the loading screen (the "SetSceneName" operation of a
 // component on `loadingScreen`) and shows it.
+//
+// The small panels (settings, shop, daily reward, quit, privacy policy) each open and close
+// from one button; the sound switch turns the garage's ears and the sound manager off and on
+// for as long as the garage lasts, and the quality stepper (`Counter`, 1 Low .. 3 High) saves
+// "QualityLevel".
 
 #include "platform/engine/Engine.h"
 
@@ -55,6 +60,9 @@ public:
     Ref<GameObject> sceneSelectionMenu;
     Ref<GameObject> creditsMenu;
     Ref<GameObject> shopPanel;
+    Ref<GameObject> dailyRewardButton; // the daily-reward panel
+    Ref<GameObject> quitPanel;
+    Ref<GameObject> policyPanel;
     Ref<GameObject> loadingScreen; // carries the loader that takes the ride scene's name
     Ref<GameObject> city;          // backdrop of the main menu
     Ref<GameObject> Garage;        // backdrop of the vehicle selection
@@ -77,6 +85,11 @@ public:
     std::vector<float> race, brake, handling;
 
     Ref<Text> currency; // the coin balance
+
+    // The sound switch's marks and the quality stepper.
+    Ref<GameObject> On_Tick, Off_Tick;
+    int32_t Counter = 0; // 1 Low, 2 Medium, 3 High; beyond either end it moves on without effect
+    Ref<Text> Quality_Text;
     Ref<AudioSource> mainMenuSoundtrack;
     // Filled at creation: one per carousel vehicle (none where the vehicle has no controller).
     std::vector<Ref<VehicleController>> currentCarControllers;
@@ -105,6 +118,24 @@ public:
     void MoreGame();
     void RateUs();
     void PrivacyPolicy();
+    // The small panels and switches.
+    void OpenSettings();
+    void closeSettings();
+    void OpenShop();
+    void openDailyReward();
+    void backDailyReward();
+    void OpenQuitPanel();
+    void YesQuit();
+    void NoQuit();
+    void QuitGame();
+    void AcceptPolicy();
+    void DeclinePolicy();
+    void SoundOn();
+    void SoundOFF();
+    void WatchVideoForCoins();
+    void BestScores();
+    // The stepper: 1 one step up, anything else one step down.
+    void Quality(int32_t num);
 
     // Readable state.
     int32_t CarCount() const { return static_cast<int32_t>(createdCars.size()); }
@@ -135,4 +166,6 @@ private:
     // Hides the entry's overlay and enables its button when its key holds 1.
     void RestoreUnlock(const UnlockEntry& entry);
     GameObject* MenuNamed(const std::string& menu) const;
+    // The ears on the garage's own object and the sound manager's object.
+    void SwitchSound(bool on);
 };

@@ -7,6 +7,7 @@
 #include "core/SceneLoader.h"
 #include "core/SoundManager.h"
 #include "core/StartScreen.h"
+#include "garage/KQ_MainMenuHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/store/PreferenceStore.h"
@@ -50,11 +51,10 @@ struct SceneListFixture : ::testing::Test {
         }
         return frames * Dt;
     }
-    // The loading screen on the garage's canvas, as the garage scene places it.
+    // The garage's loading screen.
     SceneLoader* PlaceLoadingScreen() {
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        GameObject* screen = LoadingScreen::Build(&canvas->transform);
+        KQ_MainMenuHandler* garage = KQ_MainMenuHandler::Instance();
+        GameObject* screen = garage ? garage->loadingScreen.Get() : nullptr;
         return screen ? screen->GetComponent<SceneLoader>() : nullptr;
     }
     // What the garage's launch does: the ride's name handed over, the screen shown.
@@ -91,11 +91,14 @@ TEST_F(SceneListFixture, FromLaunchThroughTheGarageIntoARideAndBack) {
     ride->MainMenu();
     engine.Step(Dt);
     EXPECT_EQ(Active(), "Garage");
+    engine.Step(Dt); // the garage's own copies of the services step aside
     EXPECT_EQ(engine.FindObjectsOfType<Data_Container>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<SoundManager>().size(), 1u);
 }
 
 TEST_F(SceneListFixture, TheLoadingScreenWaitsHiddenAndItsContinueButtonTakesTheFocus) {
+    // As in the game: the arrows steer until a menu asks for them.
+    UiSystem::Get().navigationEnabled = false;
     engine.LoadSceneNow("Garage");
     SceneLoader* loader = PlaceLoadingScreen();
     ASSERT_TRUE(loader);
@@ -110,9 +113,8 @@ TEST_F(SceneListFixture, TheLoadingScreenWaitsHiddenAndItsContinueButtonTakesThe
     EXPECT_FALSE(loader->loadingBar_I->navigable);
     EXPECT_FALSE(loader->continueButton->ActiveSelf());
 
-    // Set to wait for the player: Enter on the focused button goes on, as a tap does, also
-    // where the game keeps the arrows for steering; the ride gets them back.
-    UiSystem::Get().navigationEnabled = false;
+    // Set to wait for the player: Enter on the focused button goes on, as a tap does; the
+    // ride gets the arrows back for steering.
     loader->autoLoadNextSceneOnComplete = false;
     Launch(loader, "city");
     StepUntilSwitch(5.5f);

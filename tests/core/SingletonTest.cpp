@@ -13,17 +13,28 @@ PR_DESCRIBE(Thing) {}
 using SingletonTest = CoreFixture;
 
 TEST_F(SingletonTest, SecondCopyRemovesItsComponentOnlyAndTheFirstStays) {
-    engine.RegisterScene("Garage", [] { GameObject::Create("Data2")->AddComponent<Data_Container>(); });
+    // A scene that brings its own copy, kept across loads, as the garage does; visited twice.
+    engine.RegisterScene("Garage", [] {
+        GameObject::Create("Data2")->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
+    });
     GameObject* first = GameObject::Create("Data");
     auto* data = first->AddComponent<Data_Container>();
     engine.Step(0.01f);
-    engine.LoadSceneNow("Garage");
-    engine.Step(0.01f);
-    EXPECT_EQ(Data_Container::Instance(), data);
-    GameObject* second = GameObject::Find("Data2");
-    ASSERT_NE(second, nullptr); // the object stays
-    EXPECT_EQ(second->GetComponent<Data_Container>(), nullptr);
-    EXPECT_EQ(engine.FindObjectsOfType<Data_Container>().size(), 1u);
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        engine.LoadSceneNow("Garage");
+        engine.Step(0.01f);
+        EXPECT_EQ(Data_Container::Instance(), data);
+        EXPECT_EQ(engine.FindObjectsOfType<Data_Container>().size(), 1u);
+        // The copy's object stays in its scene, without its component, and goes with it.
+        int copies = 0;
+        for (auto& o : engine.Objects())
+            copies += o->GetName() == "Data2" && !o->IsDestroyPending();
+        EXPECT_EQ(copies, 1);
+        GameObject* second = GameObject::Find("Data2");
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetComponent<Data_Container>(), nullptr);
+    }
 }
 
 TEST_F(SingletonTest, InstanceSearchesWhenNoneIsRegisteredOrItWasDestroyed) {
@@ -43,7 +54,7 @@ TEST_F(SingletonTest, InstanceSearchesWhenNoneIsRegisteredOrItWasDestroyed) {
     EXPECT_NE(Thing::Instance(), nullptr);
 }
 
-TEST_F(SingletonTest, DestroyingTheSurplusCopyClearsTheRegistrationButLookupFindsTheSurvivor) {
+TEST_F(SingletonTest, DestroyingTheSurplusCopyLeavesTheFirstFound) {
     auto* a = GameObject::Create("a")->AddComponent<Thing>();
     a->id = 1;
     GameObject::Create("b")->AddComponent<Thing>(); // destroyed at creation

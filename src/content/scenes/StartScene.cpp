@@ -19,10 +19,4 @@ void BuildStart() {
     GameObject::Create("StartScreen")->AddComponent<StartScreen>();
 }
 
-// The garage arrives with the garage work; until then it is an empty room the ride scenes
-// return to.
-void BuildGarage() {
-    GameObject::Create("Garage");
-}
-
 } // namespace Scenes
