@@ -172,12 +172,26 @@ expect-active GarageCanvas/VehicleMenu false
 expect-value * KQ_MainMenuHandler carIndex == 0
 expect-active CityBackdrop true
 
+# the corner links open the store and the policy page (a headless run only names them)
+click GarageCanvas/MainMenu/MoreGamesButton
+expect-log plain "open link: https://play.google.com/store/apps/developer?id="
+click GarageCanvas/MainMenu/RateUsButton
+expect-log plain "open link: market://details?id="
+click GarageCanvas/MainMenu/PrivacyButton
+expect-log plain "open link: https://"
+
 # the panels open over the main menu and close again
 click GarageCanvas/MainMenu/Card/SettingsButton
 expect-active GarageCanvas/SettingsPanel true
 click GarageCanvas/SettingsPanel/Card/QualityUp
 expect-pref QualityLevel == 2
 expect-value GarageCanvas/SettingsPanel/Card/QualityText Text text == High
+# the desktop settings go to the run's PlayerSettings and are saved
+call GarageCanvas/SettingsPanel SettingsControls SetMusicVolume 0.25
+expect-pref Settings.MusicVolume == 0.25
+expect-value * PlayerSettings musicVolume == 0.25
+click GarageCanvas/SettingsPanel/Card/PauseOnFocusLoss
+expect-pref Settings.PauseOnFocusLoss == 0
 click GarageCanvas/SettingsPanel/Card/CloseButton
 expect-active GarageCanvas/SettingsPanel false
 click GarageCanvas/MainMenu/Card/ShopButton

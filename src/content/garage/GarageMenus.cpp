@@ -6,6 +6,7 @@
 #include "content/garage/MenuFocus.h"
 #include "content/garage/MenuNavigation.h"
 #include "content/garage/PanelCloser.h"
+#include "content/garage/SettingsControls.h"
 #include "core/KQ_GraphicsLevel.h"
 #include "core/PrefKeys.h"
 #include "core/SoundManager.h"
@@ -133,6 +134,18 @@ void MainMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
         y -= 72;
     }
     SoundSwitch(card, garage, 40);
+    // The way out to the store and the policy page, in the corner.
+    const Entry links[] = {
+        {"MoreGamesButton", "MORE GAMES", "MoreGame", ButtonGrey},
+        {"RateUsButton", "RATE US", "RateUs", ButtonGrey},
+        {"PrivacyButton", "PRIVACY", "PrivacyPolicy", ButtonGrey},
+    };
+    float x = -100;
+    for (auto it = std::rbegin(links); it != std::rend(links); ++it) {
+        Action(&menu->transform, it->name, it->caption, {1, 0}, {170, 46}, {x, 45}, &garage, it->operation,
+               {}, it->colour, 18);
+        x -= 185;
+    }
     FirstFocus(menu, first);
 }
 
@@ -339,19 +352,22 @@ void SettingsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     master->BindOperation(settings, "SetSound");
     settings->soundSlider = master;
 
-    // Music, effects, full screen and pausing on focus loss: their operations are bound by the
-    // player settings.
+    // Music, effects, full screen and pausing in the background: the run's PlayerSettings,
+    // shown as they stand whenever the panel opens.
+    auto* desktop = root->AddComponent<SettingsControls>();
     caption("MusicCaption", "MUSIC", -365);
-    Bar(card, "MusicVolume", {0, 1}, {540, 22}, {520, -365},
-        std::clamp(PreferenceStore::Current().GetFloat(PrefKeys::MusicVolume, 1.f), 0.f, 1.f));
+    desktop->musicVolume = Bar(card, "MusicVolume", {0, 1}, {540, 22}, {520, -365}, 1);
+    desktop->musicVolume->BindOperation(desktop, "SetMusicVolume");
     caption("EffectsCaption", "EFFECTS", -425);
-    Bar(card, "EffectsVolume", {0, 1}, {540, 22}, {520, -425},
-        std::clamp(PreferenceStore::Current().GetFloat(PrefKeys::FXVolume, 1.f), 0.f, 1.f));
+    desktop->effectsVolume = Bar(card, "EffectsVolume", {0, 1}, {540, 22}, {520, -425}, 1);
+    desktop->effectsVolume->BindOperation(desktop, "SetEffectsVolume");
     caption("FullscreenCaption", "FULL SCREEN", -485);
-    Switch(card, "Fullscreen", {0, 1}, {282, -485}, false);
+    desktop->fullscreen = Switch(card, "Fullscreen", {0, 1}, {282, -485}, false);
+    desktop->fullscreen->BindOperation(desktop, "SetFullscreen");
     Label(card, "PauseCaption", "PAUSE IN BACKGROUND", {0, 1}, {300, 40}, {560, -485}, 22,
           TextAnchor::MiddleLeft, White, true);
-    Switch(card, "PauseOnFocusLoss", {0, 1}, {758, -485}, true);
+    desktop->pauseOnFocusLoss = Switch(card, "PauseOnFocusLoss", {0, 1}, {758, -485}, true);
+    desktop->pauseOnFocusLoss->BindOperation(desktop, "SetPauseOnFocusLoss");
 
     Action(card, "CloseButton", "CLOSE", {0.5f, 0}, {240, 56}, {0, 50}, &garage, "closeSettings");
     FirstFocus(root, first, garage.mainMenu.Get());

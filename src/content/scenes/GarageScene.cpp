@@ -4,6 +4,7 @@
 
 #include "content/garage/GarageBackdrop.h"
 #include "content/garage/GarageMenus.h"
+#include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "content/scenes/Scenes.h"
 #include "core/Data_Container.h"
@@ -63,6 +64,7 @@ void BuildGarage() {
     // The run's sound manager and data container, unless an earlier scene brought them (a run
     // may start in the garage); the menus read the sound manager's state.
     Prefabs::SoundManagerObject();
+    Prefabs::PlayerSettingsObject();
     GameObject::Create("Data_Container")->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
     GarageMenus::Build(*garage);
 }
