@@ -1,5 +1,5 @@
 #pragma once
-// The values of the read-only assets (settings, vehicle list), registered under their
+// The values of the read-only assets (settings, vehicle list, wheel catalogue), registered under their
 // resource paths of the running engine (once per engine).
 
 namespace Content {

@@ -183,7 +183,9 @@ void KQ_ModApplier::Paint() {
     PR_REQUIRE(body, "Missing Body Renderer On ModApllier Component");
     PR_REQUIRE(materialIndex >= 0 && materialIndex < body->MaterialCount(), "customisation: '", VehicleName(),
                "' paints material ", materialIndex, " of a body with ", body->MaterialCount());
-    if (std::shared_ptr<Material> paint = body->GetMaterialInstance(materialIndex))
+    // The body's own material is painted in place, so that whatever keeps it (the ride's respawn
+    // blink) keeps the paint.
+    if (const std::shared_ptr<Material>& paint = body->GetMaterials()[static_cast<size_t>(materialIndex)])
         paint->SetColor(Color(bodyColor.x, bodyColor.y, bodyColor.z, bodyColor.w));
 }
 

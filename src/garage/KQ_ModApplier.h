@@ -27,7 +27,7 @@ public:
 
     Ref<VehicleController> carController; // found on this object at creation
     Vector4 bodyColor{1.f};
-    Ref<MeshRendererBase> bodyRenderer; // the body whose material is painted
+    Ref<MeshRendererBase> bodyRenderer; // the body whose own material is painted
     int32_t materialIndex = 0;
     Prefab selectedWheel;   // the wheel model to fit; none keeps the vehicle's own
     int32_t wheelIndex = 0; // position of selectedWheel in KQ_Wheels

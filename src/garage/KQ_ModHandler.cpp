@@ -142,6 +142,12 @@ void KQ_ModHandler::ChooseClass(GameObject* activeClass) {
 }
 
 void KQ_ModHandler::ChooseClassNamed(const std::string& field) {
+    if (field.empty()) { // closes the open tab
+        Show(colorClass, false);
+        Show(wheelClass, false);
+        Show(upgradesClass, false);
+        return;
+    }
     GameObject* tab = TabNamed(field);
     PR_REQUIRE(tab, "customisation: ChooseClass(\"", field, "\") names no tab of the panel");
     ChooseClass(tab);
@@ -156,6 +162,12 @@ void KQ_ModHandler::CheckButtonColors(Button* activeButton) {
 }
 
 void KQ_ModHandler::CheckButtonColorsNamed(const std::string& field) {
+    if (field.empty()) { // no tab open: every tab button as it was
+        Tint(bodyPaintButton, orgButtonColor);
+        Tint(rimButton, orgButtonColor);
+        Tint(upgradeButton, orgButtonColor);
+        return;
+    }
     Button* button = TabButtonNamed(field);
     PR_REQUIRE(button, "customisation: CheckButtonColors(\"", field, "\") names no tab button of the panel");
     CheckButtonColors(button);

@@ -49,6 +49,7 @@ public:
 
     // Tabs.
     void ChooseClass(GameObject* activeClass);
+    // For buttons, by field name; an empty name closes every tab and unmarks every tab button.
     void ChooseClassNamed(const std::string& field); // "colorClass", "wheelClass", "upgradesClass"
     void CheckButtonColors(Button* activeButton);
     void CheckButtonColorsNamed(const std::string& field); // "bodyPaintButton", "rimButton", "upgradeButton"
