@@ -43,16 +43,17 @@ void Focusable(Selectable* control) {
 
 // A dark strip along the bottom of a button with a coin and the price on it. The price label is
 // the strip's first text and its coin the image nearest above it, as the buttons look them up.
-Text* PriceStrip(Transform* button, const Vector2& size, int fontSize) {
-    Image* strip = Panel(button, "PriceStrip", {0.5f, 0}, size, {0, size.y / 2}, Plate);
+Text* PriceStrip(Transform* button, const Vector2& size, int fontSize, const Vector4& plate = Plate) {
+    Image* strip = Panel(button, "PriceStrip", {0.5f, 0}, size, {0, size.y / 2}, plate);
     strip->raycastTarget = false;
-    Image* coin = Panel(&strip->gameObject->transform, "Coin", {0, 0.5f}, {size.y - 8, size.y - 8},
-                        {size.y / 2, 0}, Gold);
+    const float coinSize = std::min(size.y - 8, 16.f);
+    Image* coin =
+        Panel(&strip->gameObject->transform, "Coin", {0, 0.5f}, {coinSize, coinSize}, {size.y / 2, 0}, Gold);
     coin->sprite = HudIcons::Disc();
     coin->raycastTarget = false;
     const float width = size.x - size.y;
     Text* price = Label(&coin->gameObject->transform, "PriceLabel", "", {0.5f, 0.5f}, {width, size.y},
-                        {size.y / 2 + width / 2, 0}, fontSize, TextAnchor::MiddleCenter, Gold, true);
+                        {size.y / 2 + width / 2, 0}, fontSize, TextAnchor::MiddleCenter, White, true);
     price->bestFit = true;
     price->bestFitMinSize = 8;
     price->bestFitMaxSize = fontSize;
@@ -153,7 +154,7 @@ void UpgradeTab(GameObject* tab, KQ_ModHandler* handler) {
         auto* mod = back->gameObject->AddComponent<KQ_ModificationUpgrade>();
         mod->upgradeClass = row.kind;
         mod->upgradePrice = row.price;
-        mod->priceLabel = PriceStrip(&back->gameObject->transform, {112, 32}, 15);
+        mod->priceLabel = PriceStrip(&back->gameObject->transform, {112, 32}, 15, Vector4(0, 0, 0, 0.2f));
         button->BindOperation(mod, "OnClick");
         y -= 35;
     }

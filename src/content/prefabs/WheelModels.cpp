@@ -47,15 +47,22 @@ std::shared_ptr<Mesh> WheelMesh(WheelStyle style) {
     constexpr float R = WheelModelRadius;
     std::vector<MeshPart> parts;
     parts.push_back({MeshBuilder::Cylinder(R, 0.06f, 24, Axis::X), Matrix4(1.f), 0});
-    parts.push_back({MeshBuilder::Cylinder(R * 0.84f, 0.065f, 24, Axis::X), Matrix4(1.f), 1});
+    // The rim: a ring of short bars just inside the tyre, standing out of it on both sides.
+    constexpr int RimBars = 28;
+    for (int i = 0; i < RimBars; ++i) {
+        const float angle = 360.f * i / RimBars;
+        parts.push_back({MeshBuilder::Box({0.075f, 0.035f, 2 * R * 0.84f * 3.1416f / RimBars + 0.005f},
+                                          Color::White(), {0, R * 0.84f, 0}),
+                         MeshBuilder::TRS(Vector3(0.f), Math::Euler(angle, 0, 0)), 1});
+    }
     parts.push_back({MeshBuilder::Cylinder(0.05f, 0.09f, 12, Axis::X), Matrix4(1.f), 1});
     if (s.solidDisc) {
-        parts.push_back({MeshBuilder::Cylinder(R * 0.8f, 0.07f, 24, Axis::X), Matrix4(1.f), 1});
+        parts.push_back({MeshBuilder::Cylinder(R * 0.82f, 0.07f, 24, Axis::X), Matrix4(1.f), 1});
     } else {
         for (int i = 0; i < s.spokes; ++i) {
             const float angle = 360.f * i / s.spokes;
             parts.push_back(
-                {MeshBuilder::Box({0.03f, R * 0.8f, s.spokeWidth}, Color::White(), {0, R * 0.4f, 0}),
+                {MeshBuilder::Box({0.07f, R * 0.84f, s.spokeWidth}, Color::White(), {0, R * 0.42f, 0}),
                  MeshBuilder::TRS(Vector3(0.f), Math::Euler(angle, 0, 0)), 1});
         }
     }
