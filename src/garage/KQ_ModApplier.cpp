@@ -228,8 +228,9 @@ void KQ_ModApplier::CheckGroundGap() {
             // The vehicle's own colliders and triggers are not the ground.
             if (hit.collider && (hit.collider->isTrigger || hit.gameObject->transform.IsChildOf(transform)))
                 continue;
-            transform->SetPosition(
-                {at.x, hit.point.y + rise + wheel->radius + wheel->suspensionDistance * 0.5f, at.z});
+            // The package's wheel colliders sit at the wheel's centre and the body rests on its
+            // hull, so the wheel belongs one radius above the ground (no spring travel to add).
+            transform->SetPosition({at.x, hit.point.y + rise + wheel->radius, at.z});
             break;
         }
     }

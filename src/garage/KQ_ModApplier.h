@@ -52,7 +52,7 @@ public:
 
     // Applies the levels, the paint, the extras and the wheel to the vehicle, then saves them.
     void UpdateStats();
-    // Sets the vehicle on the ground under its first wheel and wakes it.
+    // Sets the vehicle down on the ground under its first wheel and wakes it.
     void CheckGroundGap();
     // Makes the siren's front and rear lamp groups at the vehicle's head and brake lights.
     void CreateSiren();

@@ -139,4 +139,22 @@ TEST_F(Customisation, TheRealButtonsBuyAndFitUpgradesPaintWheelsAndTheSiren) {
         EXPECT_NEAR(wheel->radius, 0.33f, 0.01f);
 }
 
+TEST_F(Customisation, ABikeSpawnedForARideTakesItsSavedCustomisation) {
+    const Cars& car = VehicleCatalogue::Instance().cars.front();
+    const std::string name = car.playerCar.Name();
+    store->SetInt(PrefKeys::SpeedLevel(name), 5);
+    store->SetString(PrefKeys::BodyColor(name), "AAAAgD8AAAAAAAAAAAAAgD8="); // red
+    store->SetInt(PrefKeys::SelectedWheel(name), 3);
+    store->SetInt(PrefKeys::Turbo(name), 1);
+    VehicleController* bike = VehicleController::SpawnPlayerVehicle(
+        car.playerCar, Vector3(0, 5, 0), Quaternion(1, 0, 0, 0), false, false, false);
+    ASSERT_TRUE(bike);
+    auto* applier = bike->GetComponent<KQ_ModApplier>();
+    ASSERT_TRUE(applier);
+    EXPECT_FLOAT_EQ(bike->maxspeed, applier->defMaxSpeed + 40);
+    EXPECT_TRUE(bike->useTurbo);
+    EXPECT_EQ(applier->bodyRenderer->GetMaterials()[0]->GetColor(), Color::Red());
+    EXPECT_EQ(applier->wheelIndex, 3);
+}
+
 } // namespace

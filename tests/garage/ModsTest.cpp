@@ -42,8 +42,8 @@ TEST_F(Mods, AFreshVehicleShowsItsOwnValuesAndWritesEveryKeyOnFirstDisplay) {
     // The bike hidden behind the carousel has not been displayed yet.
     EXPECT_FALSE(Prefs().HasKey(PrefKeys::SpeedLevel("FastBike")));
 
-    // Set on the floor under its first wheel, half its suspension up, and awake.
-    EXPECT_NEAR(applier->transform->Position().y, 0.1f, 1e-4f);
+    // Set down on the floor under its first wheel (the wheel a radius above it), and awake.
+    EXPECT_NEAR(applier->transform->Position().y, 0.f, 1e-4f);
     EXPECT_FALSE(vehicle->isSleeping);
     // The panel reads the bike on display: levels, extras, and bars on their way to its values.
     EXPECT_EQ(panel->speedUpgradeLevel->GetText(), "0");
