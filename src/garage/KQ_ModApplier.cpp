@@ -90,15 +90,17 @@ bool KQ_ModApplier::SirenShown() const {
 
 void KQ_ModApplier::Awake() {
     carController = gameObject->GetComponent<VehicleController>();
-    if (VehicleController* car = carController.Get()) {
-        defMaxSpeed = car->maxspeed;
-        defHandling = car->steerHelperStrength;
-        defMaxBrake = car->brakeHelperStrength;
-    } else {
-        PR_REQUIRE_OR(false, (void)0, "customisation: '", VehicleName(),
-                      "' has no VehicleController; its upgrades change nothing");
-    }
+    TakeOwnValues();
     Load();
+}
+
+void KQ_ModApplier::TakeOwnValues() {
+    const VehicleController* car = carController.Get();
+    PR_REQUIRE(car, "customisation: '", VehicleName(),
+               "' has no VehicleController; its upgrades change nothing");
+    defMaxSpeed = car->maxspeed;
+    defHandling = car->steerHelperStrength;
+    defMaxBrake = car->brakeHelperStrength;
 }
 
 void KQ_ModApplier::Load() {

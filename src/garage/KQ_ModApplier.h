@@ -70,6 +70,7 @@ public:
     void Update() override;
 
 private:
+    void TakeOwnValues();
     void Load();
     void LoadWheel();
     void ApplyLevels();

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 PR_DESCRIBE(KQ_ModificationUpgrade) {
@@ -72,52 +73,62 @@ void KQ_ModificationUpgrade::OnClick() {
         BuyUpgrade();
 }
 
+namespace {
+
+// What buying the next step of a kind saves, and the panel's operation that then applies it.
+struct Step {
+    std::string key;
+    int32_t value;
+    void (KQ_ModHandler::*upgrade)();
+};
+
+// The next step, or none when the kind is fully upgraded: a stat stops at level 5, an extra is
+// bought once.
+std::optional<Step> NextStep(UpgradeClass kind, const KQ_ModApplier& on) {
+    const std::string& name = on.VehicleName();
+    auto level = [](const std::string& key, int32_t now,
+                    void (KQ_ModHandler::*upgrade)()) -> std::optional<Step> {
+        if (now > KQ_ModApplier::FullLevel - 1) return std::nullopt;
+        return Step{key, now + 1, upgrade};
+    };
+    auto extra = [](const std::string& key, bool bought,
+                    void (KQ_ModHandler::*upgrade)()) -> std::optional<Step> {
+        if (bought) return std::nullopt;
+        return Step{key, 1, upgrade};
+    };
+    switch (kind) {
+    case UpgradeClass::Speed:
+        return level(PrefKeys::SpeedLevel(name), on.speedLevel(), &KQ_ModHandler::UpgradeSpeed);
+    case UpgradeClass::Handling:
+        return level(PrefKeys::HandlingLevel(name), on.handlingLevel(), &KQ_ModHandler::UpgradeHandling);
+    case UpgradeClass::Brake:
+        return level(PrefKeys::BrakeLevel(name), on.brakeLevel(), &KQ_ModHandler::UpgradeBrake);
+    case UpgradeClass::Siren:
+        return extra(PrefKeys::Siren(name), on.isSirenPurchased, &KQ_ModHandler::UpgradeSiren);
+    case UpgradeClass::NOS:
+        return extra(PrefKeys::NOS(name), on.isNOSPurchased, &KQ_ModHandler::UpgradeNOS);
+    case UpgradeClass::Turbo:
+        return extra(PrefKeys::Turbo(name), on.isTurboPurchased, &KQ_ModHandler::UpgradeTurbo);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void KQ_ModificationUpgrade::BuyUpgrade() {
     KQ_ModApplier* on = Target();
     if (!on) return;
     KQ_ModHandler* handler = Panel();
     if (!handler) return;
-    const std::string& name = on->VehicleName();
-    // What the purchase saves: the next level, or the extra bought.
-    std::string key;
-    int32_t value = 1;
-    void (KQ_ModHandler::*upgrade)() = nullptr;
-    switch (upgradeClass) {
-    case UpgradeClass::Speed:
-        if (on->speedLevel() > KQ_ModApplier::FullLevel - 1) return;
-        key = PrefKeys::SpeedLevel(name), value = on->speedLevel() + 1,
-        upgrade = &KQ_ModHandler::UpgradeSpeed;
-        break;
-    case UpgradeClass::Handling:
-        if (on->handlingLevel() > KQ_ModApplier::FullLevel - 1) return;
-        key = PrefKeys::HandlingLevel(name), value = on->handlingLevel() + 1;
-        upgrade = &KQ_ModHandler::UpgradeHandling;
-        break;
-    case UpgradeClass::Brake:
-        if (on->brakeLevel() > KQ_ModApplier::FullLevel - 1) return;
-        key = PrefKeys::BrakeLevel(name), value = on->brakeLevel() + 1,
-        upgrade = &KQ_ModHandler::UpgradeBrake;
-        break;
-    case UpgradeClass::Siren:
-        if (on->isSirenPurchased) return;
-        key = PrefKeys::Siren(name), upgrade = &KQ_ModHandler::UpgradeSiren;
-        break;
-    case UpgradeClass::NOS:
-        if (on->isNOSPurchased) return;
-        key = PrefKeys::NOS(name), upgrade = &KQ_ModHandler::UpgradeNOS;
-        break;
-    case UpgradeClass::Turbo:
-        if (on->isTurboPurchased) return;
-        key = PrefKeys::Turbo(name), upgrade = &KQ_ModHandler::UpgradeTurbo;
-        break;
-    }
-    if (!upgrade) return;
+    const std::optional<Step> step = NextStep(upgradeClass, *on);
+    if (!step) return;
     Data_Container* data = Data_Container::Instance();
     PR_REQUIRE(data, "customisation: there is no Data_Container to pay with");
-    // The coins and the upgrade are saved together; the vehicle then takes it.
-    if (!data->SpendCoins(std::max(upgradePrice, 0), [&](StoreTransaction& t) { t.SetInt(key, value); }))
+    // The coins and the step are saved together; the vehicle then takes it.
+    if (!data->SpendCoins(std::max(upgradePrice, 0),
+                          [&](StoreTransaction& t) { t.SetInt(step->key, step->value); }))
         return;
-    (handler->*upgrade)();
+    (handler->*step->upgrade)();
     Refresh();
 }
 
