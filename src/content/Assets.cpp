@@ -3,9 +3,12 @@
 #include "content/audio/GameClips.h"
 #include "content/prefabs/Bike.h"
 #include "content/prefabs/Explosion.h"
+#include "content/prefabs/Siren.h"
+#include "content/prefabs/WheelModels.h"
 #include "core/LinkSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
+#include "garage/KQ_Wheels.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/RunContext.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -31,6 +34,9 @@ std::shared_ptr<TemplateSettings> MakeSettings() {
     s->bombTimerAudioClip = GameClips::Get("beep");
     s->countingPointsAudioClip = GameClips::Get("coin");
     s->explosionEffect = Prefabs::Explosion();
+    // Unpainted bikes are silver; the garage paints them.
+    s->_defaultBodyColor = Vector4(0.78f, 0.8f, 0.84f, 1);
+    s->attachableSiren = Prefabs::Siren();
     return s;
 }
 
@@ -55,6 +61,19 @@ std::shared_ptr<LinkSettings> MakeLinks() {
     return l;
 }
 
+std::shared_ptr<KQ_Wheels> MakeWheels() {
+    auto w = std::make_shared<KQ_Wheels>();
+    // The classic spoked wheel every bike starts with is free; the others cost more and more.
+    using Prefabs::WheelStyle;
+    const int32_t prices[] = {0, 2000, 3500, 5000, 8000};
+    int index = 0;
+    for (WheelStyle style : Prefabs::CatalogueStyles) {
+        const int32_t price = prices[index++];
+        w->wheels.push_back(Wheels{Prefabs::WheelModel(style), price == 0, price});
+    }
+    return w;
+}
+
 // Set once the running engine's resource table has the assets.
 struct AssetsRegistered {
     bool done = false;
@@ -68,6 +87,7 @@ void RegisterAssets() {
     Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath, MakeSettings);
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, MakeCatalogue);
     Resources::Register<LinkSettings>(LinkSettings::ResourcePath, MakeLinks);
+    Resources::Register<KQ_Wheels>(KQ_Wheels::ResourcePath, MakeWheels);
 }
 
 } // namespace Content

@@ -7,6 +7,7 @@
 #include "core/SoundManager.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
+#include "garage/KQ_ModApplier.h"
 #include "platform/app/Application.h"
 #include "platform/app/OpenUrl.h"
 #include "platform/audio/AudioListener.h"
@@ -153,11 +154,13 @@ void KQ_MainMenuHandler::Awake() {
 
     // Every vehicle starts hidden; EnableMenu shows the one on display.
     currentCarControllers.assign(createdCars.size(), Ref<VehicleController>());
+    currentModAppliers.assign(createdCars.size(), Ref<KQ_ModApplier>());
     for (size_t i = 0; i < createdCars.size(); ++i) {
         GameObject* car = createdCars[i].Get();
         PR_REQUIRE_OR(car, continue, "garage: carousel position ", i, " holds no vehicle");
         car->SetActive(false);
         currentCarControllers[i] = car->GetComponentInChildren<VehicleController>(true);
+        currentModAppliers[i] = car->GetComponentInChildren<KQ_ModApplier>(true);
     }
 }
 

@@ -28,6 +28,7 @@
 
 class AudioSource;
 class Image;
+class KQ_ModApplier;
 class Text;
 class VehicleController;
 
@@ -93,6 +94,8 @@ public:
     Ref<AudioSource> mainMenuSoundtrack;
     // Filled at creation: one per carousel vehicle (none where the vehicle has no controller).
     std::vector<Ref<VehicleController>> currentCarControllers;
+    // Each vehicle's customisation applier, filled likewise (none where the vehicle has none).
+    std::vector<Ref<KQ_ModApplier>> currentModAppliers;
 
     // The carousel's buttons.
     void SpawnCar();

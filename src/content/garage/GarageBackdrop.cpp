@@ -2,6 +2,7 @@
 
 #include "content/garage/Turntable.h"
 #include "core/VehicleCatalogue.h"
+#include "garage/KQ_ModApplier.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/log/Check.h"
@@ -145,6 +146,9 @@ void MakeShowpiece(GameObject* bike) {
         body->useGravity = false;
     }
     if (auto* vehicle = bike->GetComponent<VehicleController>()) vehicle->canControl = false;
+    // A bike on show keeps no customisation of its own: saved under its name it would be
+    // another bike's.
+    if (auto* mods = bike->GetComponent<KQ_ModApplier>()) Engine::Current().Destroy(mods);
 }
 
 Parts Build() {

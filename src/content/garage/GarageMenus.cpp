@@ -5,6 +5,7 @@
 #include "content/garage/LoadingScreen.h"
 #include "content/garage/MenuFocus.h"
 #include "content/garage/MenuNavigation.h"
+#include "content/garage/ModPanel.h"
 #include "content/garage/PanelCloser.h"
 #include "content/garage/SettingsControls.h"
 #include "core/KQ_GraphicsLevel.h"
@@ -203,6 +204,7 @@ void VehicleMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
 
     // The customisation panel's place at the right; its content is built into it.
     garage.modCarPanel = UiParts::Element(t, "modCarPanel", {1, 0.5f}, {330, 470}, {-185, -20});
+    ModPanel::Build(&garage.modCarPanel->transform);
     FirstFocus(menu, next);
     (void)back;
 }

@@ -2,6 +2,8 @@
 
 #include "content/audio/GameClips.h"
 #include "content/prefabs/RideParticles.h"
+#include "content/prefabs/WheelModels.h"
+#include "garage/KQ_ModApplier.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSourceFactory.h"
@@ -35,13 +37,15 @@ template <typename R = MeshRenderer> R* Draw(GameObject* o, std::shared_ptr<Mesh
     return o->AddComponent<R>(std::move(mesh), Material::Create(o->GetName(), color));
 }
 
+// The turning wheel: its model is a child, which the garage's wheel change replaces.
 GameObject* Wheel(const std::string& name, Transform* parent, float z) {
     GameObject* w = Part(name, parent, {0, 0.33f, z});
-    Draw(w, MeshBuilder::Cylinder(0.33f, 0.06f, 20, Axis::X, Color::White()), Color(0.08f, 0.08f, 0.09f));
-    GameObject* hub = Part(name + "Hub", &w->transform, {0, 0, 0});
-    Draw(hub, MeshBuilder::Box({0.08f, 0.5f, 0.04f}), Color(0.75f, 0.75f, 0.78f)); // spokes show the spin
+    BuildWheelModel(WheelStyle::Spoked, &w->transform);
     return w;
 }
+
+// What five speed upgrades add to a bike's top speed, in km/h.
+constexpr float UpgradeTopSpeed = 40;
 
 // How far the coin magnet pulls coins in from.
 constexpr float MagnetReach = 6;
@@ -132,17 +136,18 @@ GameObject* BuildBike(const BikeModel& model) {
 
     GameObject* com = Part("COM", &root->transform, {0, 0.45f, 0});
     GameObject* body = Part("Body", &root->transform, {0, 0, 0});
-    Draw(Part("Frame", &body->transform, {0, 0, 0}),
-         MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}),
-                              MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
-                             {MeshBuilder::Box({0.06f, 0.55f, 0.06f}),
-                              MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
-                             {MeshBuilder::Box({0.06f, 0.6f, 0.06f}),
-                              MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
-                             {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
-                             {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
-                            "frame"),
-         model.frame);
+    MeshRenderer* frame = Draw(
+        Part("Frame", &body->transform, {0, 0, 0}),
+        MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}),
+                             MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
+                            {MeshBuilder::Box({0.06f, 0.55f, 0.06f}),
+                             MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
+                            {MeshBuilder::Box({0.06f, 0.6f, 0.06f}),
+                             MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
+                            {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
+                            {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
+                           "frame"),
+        model.frame);
     GameObject* front = Wheel("WheelFront", &body->transform, 0.55f);
     GameObject* rear = Wheel("WheelRear", &body->transform, -0.55f);
 
@@ -183,12 +188,20 @@ GameObject* BuildBike(const BikeModel& model) {
         MagnetRing(), Material::CreateTransparent("coin magnet", Color(0.4f, 0.7f, 1, 0.3f)));
     magnet->SetActive(false);
 
-    // The headlamp under the handlebar: the low beams light it at night and in the rain.
-    GameObject* headlamp = Part("HeadLamp", &body->transform, {0, 0.88f, 0.62f});
-    Draw(headlamp, MeshBuilder::Box({0.1f, 0.08f, 0.06f}), Color(0.9f, 0.9f, 0.85f));
-    headlamp->AddComponent<VehicleLight>()->kind = VehicleLight::Kind::HeadLight;
-    auto* beam = headlamp->AddComponent<Light>(LightType::Spot, Color(1, 0.95f, 0.8f), 0.f);
-    beam->glowSize = 0.45f;
+    // Two headlamps under the handlebar (the low beams light them at night and in the rain) and
+    // two brake lamps under the saddle; a siren needs two of each.
+    for (int side : {-1, 1}) {
+        std::string s = side < 0 ? "Left" : "Right";
+        GameObject* headlamp = Part(s + "HeadLamp", &body->transform, {0.06f * side, 0.88f, 0.62f});
+        Draw(headlamp, MeshBuilder::Box({0.06f, 0.07f, 0.05f}), Color(0.9f, 0.9f, 0.85f));
+        headlamp->AddComponent<VehicleLight>()->kind = VehicleLight::Kind::HeadLight;
+        auto* beam = headlamp->AddComponent<Light>(LightType::Spot, Color(1, 0.95f, 0.8f), 0.f);
+        beam->glowSize = 0.35f;
+        GameObject* tail = Part(s + "BrakeLamp", &body->transform, {0.06f * side, 0.8f, -0.45f});
+        Draw(tail, MeshBuilder::Box({0.05f, 0.04f, 0.02f}), Color(0.45f, 0.03f, 0.03f));
+        tail->AddComponent<VehicleLight>()->kind = VehicleLight::Kind::BrakeLight;
+        tail->AddComponent<Light>(LightType::Point, Color(1, 0.1f, 0.08f), 0.f)->glowSize = 0.22f;
+    }
 
     GameObject* flame = Part("NitroFlame", &root->transform, {0, 0.4f, -0.9f});
     auto* nitro = flame->AddComponent<ParticleSystem>(RideParticles::NitroFlame());
@@ -237,6 +250,16 @@ GameObject* BuildBike(const BikeModel& model) {
     rolling.loop = true;
     rolling.playNow = true;
     vehicle->engineSound = AudioSourceFactory::Create(root, rolling);
+    vehicle->wheelModelMounts = {front, rear};
+
+    // The garage's paint, wheels and upgrades; the bomb-mode bike is never customised.
+    if (!model.carriesBomb) {
+        auto* mods = root->AddComponent<KQ_ModApplier>();
+        mods->bodyRenderer = frame;
+        mods->maxUpgradeSpeed = model.maxSpeed + UpgradeTopSpeed;
+        mods->maxUpgradeHandling = 0.95f;
+        mods->maxUpgradeBrake = 1.f;
+    }
     return root;
 }
 

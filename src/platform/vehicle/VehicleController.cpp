@@ -245,20 +245,32 @@ void VehicleController::SetControllable(VehicleController* vehicle, bool control
     vehicle->canControl = controllable;
 }
 
-void VehicleController::ChangeWheels(VehicleController* vehicle, const Prefab& wheelModel) {
+std::vector<GameObject*> VehicleController::ChangeWheels(VehicleController* vehicle,
+                                                         const Prefab& wheelModel) {
+    std::vector<GameObject*> fitted;
     if (!vehicle || !wheelModel) {
         Log::Error("ChangeWheels: the vehicle or the wheel model is missing");
-        return;
+        return fitted;
     }
+    std::vector<Transform*> mounts;
+    for (const Ref<GameObject>& mount : vehicle->wheelModelMounts)
+        if (GameObject* m = mount.Get()) mounts.push_back(&m->transform);
+    if (mounts.empty())
+        for (WheelCollider* w : vehicle->Wheels())
+            if (w) mounts.push_back(w->transform);
     Engine& engine = vehicle->gameObject->GetEngine();
-    for (WheelCollider* w : vehicle->Wheels()) {
-        if (!w) continue;
-        for (Transform* child : w->transform->Children())
-            if (child->gameObject->GetName() == "WheelModel") engine.Destroy(child->gameObject);
-        GameObject* model =
-            engine.Instantiate(wheelModel, w->transform->Position(), w->transform->Rotation(), w->transform);
-        if (model) model->SetName("WheelModel");
+    for (Transform* mount : mounts) {
+        for (Transform* child : mount->Children())
+            if (child->gameObject->GetName() == "WheelModel") {
+                child->gameObject->SetActive(false); // gone from this frame's picture already
+                engine.Destroy(child->gameObject);
+            }
+        GameObject* model = engine.Instantiate(wheelModel, mount->Position(), mount->Rotation(), mount);
+        if (!model) continue;
+        model->SetName("WheelModel");
+        fitted.push_back(model);
     }
+    return fitted;
 }
 
 float VehicleController::MaxBoundsExtent(GameObject* object) {

@@ -50,6 +50,9 @@ public:
     Ref<GameObject> COM; // centre-of-mass point
     Ref<WheelCollider> FrontLeftWheelCollider, FrontRightWheelCollider, RearLeftWheelCollider,
         RearRightWheelCollider;
+    // Where ChangeWheels fits wheel models (a bike's two turning wheels); the four wheel
+    // colliders when empty.
+    std::vector<Ref<GameObject>> wheelModelMounts;
     // Taken from the rider when the controller is created.
     Ref<GameObject> body;
     Ref<GameObject> biker;
@@ -76,8 +79,9 @@ public:
                                                  const Quaternion& rotation, bool registerAsPlayer,
                                                  bool controllable, bool engineRunning);
     static void SetControllable(VehicleController* vehicle, bool controllable);
-    // Fits copies of a wheel model at each wheel (replacing the previous ones).
-    static void ChangeWheels(VehicleController* vehicle, const Prefab& wheelModel);
+    // Fits a copy of a wheel model at each wheel mount, named "WheelModel" and replacing the
+    // mount's previous "WheelModel" children; returns the copies.
+    static std::vector<GameObject*> ChangeWheels(VehicleController* vehicle, const Prefab& wheelModel);
     // The largest half-size of the object's renderers' bounds (0 without renderers).
     static float MaxBoundsExtent(GameObject* object);
 
