@@ -146,9 +146,6 @@ void MakeShowpiece(GameObject* bike) {
         body->useGravity = false;
     }
     if (auto* vehicle = bike->GetComponent<VehicleController>()) vehicle->canControl = false;
-    // A bike on show keeps no customisation of its own: saved under its name it would be
-    // another bike's.
-    if (auto* mods = bike->GetComponent<KQ_ModApplier>()) Engine::Current().Destroy(mods);
 }
 
 Parts Build() {
@@ -187,6 +184,9 @@ Parts Build() {
     parts.showcase->transform.SetLocalPosition({0, 0, 0});
     parts.showcase->transform.SetLocalRotation(Math::Euler(0, 20, 0));
     MakeShowpiece(parts.showcase);
+    // The showcase keeps no customisation of its own: saved under its name it would be another
+    // bike's.
+    if (auto* mods = parts.showcase->GetComponent<KQ_ModApplier>()) Engine::Current().Destroy(mods);
     return parts;
 }
 
