@@ -76,9 +76,8 @@ struct MediationFixture : UiFixture {
     }
     // Loads one ad of the kind and waits for it.
     void LoadReady(AdKind kind, const std::string& unit) {
-        size_t before = events.Names().size();
         kind == AdKind::Interstitial ? sdk.LoadInterstitial(unit) : sdk.LoadRewardedAd(unit);
-        ASSERT_TRUE(events.WaitFor(before + 1));
+        ASSERT_TRUE(sdk.WaitUntilIdle(5));
         ASSERT_TRUE(kind == AdKind::Interstitial ? sdk.IsInterstitialReady(unit)
                                                  : sdk.IsRewardedAdReady(unit));
     }
@@ -123,9 +122,9 @@ TEST_F(MediationFixture, LoadOutcomeFollowsFillRateReadinessAndNetwork) {
         {"before initialisation", false, true, 1.f, "interstitial load failed -5601", false},
     };
     for (const Case& c : cases) {
+        SdkEventLog log; // outlives the SDK's thread
         MediationSdk fresh;
         fresh.Configure(sdk.Settings());
-        SdkEventLog log;
         fresh.onSdkInitialized.Subscribe([&](const MediationSdkConfiguration&) { log.Add("initialised"); });
         fresh.interstitial.onAdLoaded.Subscribe(
             [&](const std::string&, const MediationAdInfo&) { log.Add("interstitial loaded"); });

@@ -12,11 +12,10 @@
 class SdkEventLog {
 public:
     void Add(const std::string& name) {
-        {
-            std::lock_guard lock(mutex);
-            names.push_back(name);
-            threads.push_back(std::this_thread::get_id());
-        }
+        // Notified under the lock, so a waiter that wakes may destroy the log at once.
+        std::lock_guard lock(mutex);
+        names.push_back(name);
+        threads.push_back(std::this_thread::get_id());
         changed.notify_all();
     }
     void Clear() {
