@@ -4,7 +4,17 @@
 // unit, seeded so that a test sees the same fills every run; adapters reported when the
 // banner SDK is ready; how long an interstitial keeps its close control back and how long a
 // rewarded video plays). The values come from the `[ads]` table of the settings file; the
-// defaults fill a plain ad at once after a short wait.
+// defaults fill every load after half a second.
+//
+//   [ads]
+//   max_sdk_key = "..."               interstitial_ad_unit_id = "..."   rewarded_ad_unit_id = "..."
+//   banner_app_id = "..."             banner_id = "..."                 banner_id_2 = "..."
+//   seed = 1                          init_latency = 0.3                (seconds)
+//   fill_rate = 1                     latency = 0.5                     (every unit not listed below)
+//   interstitial_close_delay = 3      rewarded_video_length = 5
+//   reward_label = "coins"            reward_amount = 1
+//   adapters = [{ name = "GADMobileAds", ready = true }]
+//   [ads.units."unit id"]             fill_rate = 0.5, latency = 2      (one unit)
 
 #include <cstdint>
 #include <map>
