@@ -60,7 +60,7 @@ private:
     AdSize size;
     AdPosition position;
     bool hidden = false;
-    bool destroyed = false;
+    std::atomic<bool> destroyed{false};   // read by the SDK's thread too
     int generation = 0;                   // each load request; main thread
     std::atomic<int> filledGeneration{0}; // the last load that filled; written by the SDK's thread
     Ref<GameObject> strip;
