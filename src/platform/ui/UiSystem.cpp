@@ -137,10 +137,30 @@ void UiSystem::Render() {
 
 // ---- hit testing --------------------------------------------------------------------------------
 
+void UiSystem::SetModal(Canvas* canvas) {
+    modal = canvas;
+    if (canvas && focused && OutsideModal(*focused->gameObject)) focused.Reset();
+}
+
+Canvas* UiSystem::Modal() const {
+    Canvas* c = modal.Get();
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+}
+
+bool UiSystem::OutsideModal(const GameObject& object) const {
+    Canvas* m = Modal();
+    if (!m) return false;
+    for (const Transform* t = &object.transform; t; t = t->Parent())
+        if (t == &m->gameObject->transform) return false;
+    return true;
+}
+
 Graphic* UiSystem::RaycastGraphic(const Vector2& screen) {
     Collect();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->graphic->raycastTarget && it->graphic->HitTest(screen, it->placement)) return it->graphic;
+        if (it->graphic->raycastTarget && !OutsideModal(*it->graphic->gameObject) &&
+            it->graphic->HitTest(screen, it->placement))
+            return it->graphic;
     return nullptr;
 }
 
@@ -225,7 +245,7 @@ void UiSystem::BeginFrame() {
 // ---- focus navigation ---------------------------------------------------------------------------
 
 bool UiSystem::Navigable(Selectable* s, Vector2& center) const {
-    if (!s || !s->navigable || !s->IsInteractable()) return false;
+    if (!s || !s->navigable || !s->IsInteractable() || OutsideModal(*s->gameObject)) return false;
     UiPlacement p;
     if (!UiPlacement::Find(*s->gameObject, p) || !p.canvas || !p.canvas->IsActiveAndEnabled()) return false;
     center = p.ScreenBounds().Center();
@@ -273,8 +293,12 @@ Selectable* UiSystem::Neighbour(Selectable* from, const Vector2& direction) {
 }
 
 void UiSystem::HandleNavigation(const Input& in) {
-    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B))
-        GuardCallback(nullptr, "onBack", [&] { onBack.Invoke(); });
+    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B)) {
+        if (Modal())
+            GuardCallback(nullptr, "onModalBack", [&] { onModalBack.Invoke(); });
+        else
+            GuardCallback(nullptr, "onBack", [&] { onBack.Invoke(); });
+    }
     if (!navigationEnabled) {
         focused.Reset();
         return;
@@ -341,6 +365,11 @@ bool UiSystem::Click(GameObject* object) {
     }
     if (!target->IsInteractable()) {
         Log::Error("click: '", target->gameObject->GetName(), "' is not interactable");
+        return false;
+    }
+    if (OutsideModal(*target->gameObject)) {
+        Log::Error("click: '", target->gameObject->GetName(), "' is covered by '",
+                   modal->gameObject->GetName(), "'");
         return false;
     }
     Vector2 at(0.f);

@@ -64,6 +64,13 @@ public:
     // that steers with the arrows switches it off); back still works.
     bool navigationEnabled = true;
 
+    // A canvas that holds the player alone (a full-screen ad): while it is active, the pointer
+    // reaches only its controls, the focus moves only among them, and Escape or B raises
+    // onModalBack instead of onBack. None (the default) leaves every canvas reachable.
+    void SetModal(Canvas* canvas);
+    Canvas* Modal() const;
+    Event<> onModalBack;
+
     // Automation: clicks the control on `object` (or on its nearest ancestor with one) the way
     // the player would, without hit testing; false (with an error logged) when the object is
     // missing or inactive, has no control, or the control is not interactable.
@@ -100,6 +107,8 @@ private:
     bool Navigable(Selectable* s, Vector2& center) const;
 
     void AttachToRenderer();
+    // Reachable while a modal canvas holds the player: on its object or under it.
+    bool OutsideModal(const GameObject& object) const;
 
     Engine* engine;
     Input* input = nullptr;
@@ -117,5 +126,6 @@ private:
     std::vector<PointerTrack> tracks; // id -1 is the mouse, others are touch ids
     Ref<Selectable> hovered;
     Ref<Selectable> focused;
+    Ref<Canvas> modal;
     Vector2 stickHeld{0.f}; // the left stick's last direction, for one move per push
 };

@@ -129,4 +129,35 @@ TEST_F(NavigationFixture, FocusedSliderTakesLeftAndRight) {
     EXPECT_EQ(Focus(), "Options") << "up and down still leave a horizontal slider";
 }
 
+TEST_F(NavigationFixture, AModalCanvasHoldsPointerFocusAndBack) {
+    // A dialog over the menu, with one button of its own over Play.
+    GameObject* dialog = MakeCanvas("Dialog", 10);
+    GameObject* ok = MakeElement(dialog, "Ok", {120, 50}, {0, -250});
+    ok->AddComponent<Image>();
+    ok->AddComponent<Button>()->onClick.Add([this] { pressed.push_back("Ok"); });
+    int backs = 0, modalBacks = 0;
+    EventConnection back = ui.onBack.Connect([&] { ++backs; });
+    EventConnection modalBack = ui.onModalBack.Connect([&] { ++modalBacks; });
+    Tap(Key::Right);
+    ASSERT_EQ(Focus(), "Garage");
+    ui.SetModal(dialog->GetComponent<Canvas>());
+    EXPECT_EQ(Focus(), "none") << "the focus outside the dialog is dropped";
+
+    for (Key k : {Key::Right, Key::Up, Key::Left, Key::Down})
+        Tap(k);
+    EXPECT_EQ(Focus(), "Ok") << "the focus stays inside the dialog";
+    ClickAt(buttons["Play"]->GetComponent<RectTransform>()->ScreenCenter());
+    EXPECT_FALSE(ui.Click(buttons["Shop"]->gameObject));
+    Tap(Key::Escape);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_EQ(backs, 0);
+    EXPECT_EQ(modalBacks, 1);
+
+    dialog->SetActive(false); // an inactive modal canvas holds nothing
+    ClickAt(buttons["Play"]->GetComponent<RectTransform>()->ScreenCenter());
+    Tap(Key::Escape);
+    EXPECT_EQ(pressed, std::vector<std::string>{"Play"});
+    EXPECT_EQ(backs, 1);
+}
+
 } // namespace
