@@ -55,6 +55,8 @@ constexpr float kRoadEdge = 8.8f;
 constexpr float kFollowGap = 6;
 constexpr float kEaseOff = 1.5f, kBrakeFrom = 4;
 constexpr float kFullBrake = 12;
+// Bomb rides: below 80 km/h the bomb's gauge drains; the bike stays this much faster.
+constexpr float kBombSafe = 88 / 3.6f;
 // Longer than any look, and wider than the road.
 constexpr float kNever = 1e6f;
 } // namespace
@@ -143,6 +145,7 @@ bool Autopilot::Look(const Self& bike) {
     if (lanes.empty()) return false;
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
     twoWay = ride && ride->mode == KQ_GamePlayHandler::Mode::TwoWay;
+    bomb = ride && ride->mode == KQ_GamePlayHandler::Mode::Bomb;
     if (lane < 0 || lane >= static_cast<int>(lanes.size())) lane = LaneAt(bike.x);
 
     if (passing) {
@@ -320,7 +323,9 @@ void Autopilot::Steer(VehicleController& bike, const Self& self, const Seen* blo
     float sideways = std::clamp((targetX - self.x) * kSideGain, -kSideSpeed, kSideSpeed);
     float wanted = std::clamp(sideways / std::max(self.speed, 5.f), -0.4f, 0.4f);
     bike.inputs.steer = std::clamp((wanted - heading) * 6.f, -1.f, 1.f);
-    if (!blocker) return;
+    // With the bomb on board it never slows down to where the bomb's gauge drains: a knock
+    // costs the gauge less than following a car would.
+    if (!blocker || (bomb && self.speed < kBombSafe)) return;
     // Behind a car it cannot pass: brake enough to close in no nearer than kFollowGap.
     float gap = blocker->back - (self.z + kBikeHalfLength);
     float closing = self.speed - blocker->vz;

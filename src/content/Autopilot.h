@@ -4,8 +4,8 @@
 // oncoming one), it changes into a neighbouring lane that is clear ahead and behind for the
 // whole pass, passes the car close enough for a near miss, then goes back home once that lane
 // is clear again, or stays where it is. In two-way rides it takes the oncoming lanes too when
-// they are clear. With nowhere to go it brakes behind the car. It watches the ride and knows
-// when and why it ended.
+// they are clear. With nowhere to go it brakes behind the car (in bomb rides never below the
+// speed the bomb needs). It watches the ride and knows when and why it ended.
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -97,6 +97,7 @@ private:
     std::vector<float> lanes;   // this step's lane centres, left to right
     std::vector<Seen> traffic;  // this step's traffic (kept, so the steps allocate nothing)
     bool twoWay = false;
+    bool bomb = false;
     float topSpeed = 0;
     int crashes = 0;
     int32_t coinsAtStart = 0;
