@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -42,13 +44,20 @@ struct AutopilotRide {
     }
 };
 
-struct WholeRide : AutopilotRide, ::testing::TestWithParam<const char*> {};
+// An environment, and the seed of its traffic (the scenery changes nothing of the ride: with the
+// same seed every environment would ride the same traffic).
+struct Environment {
+    const char* scene;
+    uint32_t seed;
+};
+struct WholeRide : AutopilotRide, ::testing::TestWithParam<Environment> {};
 
 // Three minutes of one-way traffic in each environment: the autopilot rides them all without
 // losing its last life, passing cars closely and picking up coins on the way.
 TEST_P(WholeRide, ThreeMinutesOfOneWayTrafficEndWithNearMissesAndCoins) {
     prefs->SetInt(PrefKeys::SelectedModeIndex, 0);
-    ASSERT_TRUE(engine.LoadSceneNow(GetParam()));
+    engine.random.Seed(GetParam().seed);
+    ASSERT_TRUE(engine.LoadSceneNow(GetParam().scene));
     Autopilot* rider = Autopilot::Start(engine);
     Seconds(180);
     nlohmann::json summary = nlohmann::json::parse(rider->Summary("seconds"));
@@ -56,14 +65,17 @@ TEST_P(WholeRide, ThreeMinutesOfOneWayTrafficEndWithNearMissesAndCoins) {
     EXPECT_EQ(summary["ended"], "seconds") << "the ride lasted";
     EXPECT_GE(summary["seconds"].get<double>(), 179.0);
     EXPECT_EQ(summary["mode"], "one-way");
-    EXPECT_EQ(summary["environment"], GetParam());
+    EXPECT_EQ(summary["environment"], GetParam().scene);
     EXPECT_GT(summary["near_misses"].get<int>(), 0);
     EXPECT_GT(summary["coins"].get<int>(), 0);
     EXPECT_GT(summary["lives_left"].get<int>(), 0);
     EXPECT_LE(summary["crashes"].get<int>(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, WholeRide, ::testing::Values("island", "city", "desert"));
+INSTANTIATE_TEST_SUITE_P(Environments, WholeRide,
+                         ::testing::Values(Environment{"island", 1}, Environment{"city", 2},
+                                           Environment{"desert", 3}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 // A slow car ahead in the bike's lane, other cars in the neighbouring lanes and nothing else on
 // the road: the autopilot passes the slow car closely through a clear lane, never through a lane
