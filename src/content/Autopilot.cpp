@@ -1,5 +1,6 @@
 #include "content/Autopilot.h"
 
+#include "content/prefabs/Pickups.h"
 #include "core/PrefKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,17 +16,49 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
-#include <vector>
 
-PR_DESCRIBE(Autopilot) {}
+PR_DESCRIBE(Autopilot) {
+    type.Property("lane", &Autopilot::Lane);
+    type.Property("targetX", &Autopilot::TargetX);
+    type.Property("passing", &Autopilot::Passing);
+}
 
 namespace {
-// Traffic from alongside to what the bike reaches within this many seconds is in the way; the
-// bike passes it with this much room on either side, and stays this far inside the barriers.
-constexpr float kLookBehind = 3, kLookAheadSeconds = 3;
-constexpr float kRoom = 0.9f;
+// The bike's hull: half its width and half its length.
+constexpr float kBikeHalfWidth = 0.3f, kBikeHalfLength = 0.9f;
+// Beside a car it is not passing the bike keeps this much room; the car it passes it passes with
+// its centre this far from the car's side, well inside the reach of the near-miss rays (2).
+constexpr float kSideRoom = 0.6f;
+constexpr float kPassGap = 1.6f;
+// The gap it keeps to the cars ahead and behind along the road.
+constexpr float kGapAlong = 4;
+// A car it reaches within this many seconds is in its way: the look-ahead grows with the speed
+// it closes in at (about 60 m behind a car 20 m/s slower).
+constexpr float kLookAheadSeconds = 3;
+// A lane it changes into is clear ahead and behind for the pass, and at least this long.
+constexpr float kLaneClearSeconds = 1.5f;
+// How fast it moves across the road, how firmly it heads for its line, and the time it allows
+// beyond that to settle on it.
+constexpr float kSideSpeed = 3.5f, kSideGain = 1.5f;
+constexpr float kSettle = 1;
+// A car is passed once its front is this far behind the bike.
+constexpr float kPassedBehind = 2;
+// A lane-changing car drifts across for at most this long in a look.
+constexpr float kDriftSeconds = 1.5f;
+// Cars that reach into a lane by less than this do not count as in it.
+constexpr float kLaneInside = 0.2f;
+// The lane width when there is one lane only; no line is further out than kRoadEdge.
+constexpr float kLaneWidth = 5;
 constexpr float kRoadEdge = 8.8f;
+// Behind a car it cannot pass it stops closing in this far behind it: it eases off once that
+// needs this deceleration and brakes from this one on (full brake gives about kFullBrake).
+constexpr float kFollowGap = 6;
+constexpr float kEaseOff = 1.5f, kBrakeFrom = 4;
+constexpr float kFullBrake = 12;
+// Bomb rides: below 80 km/h the bomb's gauge drains; the bike stays this much faster.
+constexpr float kBombSafe = 88 / 3.6f;
+// Longer than any look, and wider than the road.
+constexpr float kNever = 1e6f;
 } // namespace
 
 Autopilot* Autopilot::Start(Engine& engine) {
@@ -65,67 +98,255 @@ void Autopilot::FixedUpdate() {
         topSpeed = 0;
         crashes = 0;
         coinsAtStart = SavedCoins();
+        lane = -1;
+        passing.Reset();
     }
     bike->externalInput = true;
-    Vector3 at = bike->transform->Position();
-    Vector3 heading = bike->transform->Forward();
     bike->inputs.throttle = 1;
     bike->inputs.brake = 0;
     bike->inputs.nitro = false;
-    float speed = bike->Speed() / 3.6f;
-    targetX = ClearLine(at, speed);
-    if (targetX == laneX) {
-        // Steer back toward the lane, and against any heading off the road's line.
-        bike->inputs.steer = std::clamp((laneX - at.x) * 0.15f - heading.x * 2.f, -1.f, 1.f);
+    Vector3 at = bike->transform->Position();
+    Self self{at.x, at.z, bike->Speed() / 3.6f};
+    const Seen* blocker = nullptr;
+    if (Look(self)) {
+        blocker = InTheWay(self);
+        // A car in the way: pass it if a neighbouring lane lets it, else follow it.
+        if (blocker && StartPass(self, *blocker)) blocker = nullptr;
     } else {
-        // Round a car: head sideways at up to 4 m/s, slowing down as the line comes near.
-        float sideways = std::clamp((targetX - at.x) * 2.f, -4.f, 4.f);
-        float wanted = std::clamp(sideways / std::max(speed, 5.f), -0.4f, 0.4f);
-        bike->inputs.steer = std::clamp((wanted - heading.x) * 6.f, -1.f, 1.f);
+        targetX = laneX;
     }
+    Steer(*bike, self, blocker);
     topSpeed = std::max(topSpeed, bike->Speed());
 }
 
-float Autopilot::ClearLine(const Vector3& at, float speed) const {
-    KQ_TrafficPooling* pool = KQ_TrafficPooling::Instance();
-    if (!pool) return laneX;
-    // The stretches of road across that the cars ahead cover, widened by the room to pass.
-    std::vector<std::pair<float, float>> blocked;
-    for (const Ref<KQ_TrafficCar>& ref : pool->_trafficCars) {
+void Autopilot::TakeInTraffic(KQ_TrafficPooling& pool) {
+    lanes.clear();
+    for (int i = 0; i < pool.LaneCount(); ++i) {
+        float x = 0;
+        if (pool.LaneX(i, x)) lanes.push_back(x); // a missing marker is logged once by the pool
+    }
+    std::sort(lanes.begin(), lanes.end());
+    traffic.clear();
+    for (const Ref<KQ_TrafficCar>& ref : pool._trafficCars) {
         KQ_TrafficCar* car = ref.Get();
-        BoxCollider* body = car && car->gameObject->ActiveSelf() ? car->bodyCollider.Get() : nullptr;
+        BoxCollider* body = car && car->gameObject->ActiveInHierarchy() ? car->bodyCollider.Get() : nullptr;
         if (!body) continue;
         Bounds b = body->GetBounds();
         Rigidbody* rb = car->rigid.Get();
-        float closing = speed - (rb ? rb->Velocity().z : 0.f);
-        float gap = b.Min().z - at.z;
-        if (b.Max().z < at.z - kLookBehind || (gap > 0 && gap > closing * kLookAheadSeconds)) continue;
-        blocked.push_back({b.Min().x - kRoom, b.Max().x + kRoom});
+        Vector3 v = rb ? rb->Velocity() : Vector3(0.f);
+        traffic.push_back({car, b.Min().x, b.Max().x, b.Min().z, b.Max().z, v.x, v.z});
     }
-    auto free = [&](float x) {
-        return std::none_of(blocked.begin(), blocked.end(),
-                            [x](const auto& span) { return x > span.first && x < span.second; });
-    };
-    if (free(laneX)) return laneX;
-    if (targetX != laneX && free(targetX)) return targetX; // keeps to the way round it chose
-    // The edge of a blocked stretch nearest the bike that is itself clear and on the road (the
-    // nearest to the bike, so that it never cuts across the car it passes).
-    float best = laneX;
-    float bestOff = 1e9f;
-    for (const auto& [lo, hi] : blocked)
-        for (float x : {lo, hi})
-            if (std::fabs(x) <= kRoadEdge && free(x) && std::fabs(x - at.x) < bestOff) {
-                best = x;
-                bestOff = std::fabs(x - at.x);
-            }
+}
+
+bool Autopilot::Look(const Self& bike) {
+    KQ_TrafficPooling* pool = KQ_TrafficPooling::Instance();
+    if (!pool) return false;
+    TakeInTraffic(*pool);
+    if (lanes.empty()) return false;
+    KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
+    twoWay = ride && ride->mode == KQ_GamePlayHandler::Mode::TwoWay;
+    bomb = ride && ride->mode == KQ_GamePlayHandler::Mode::Bomb;
+    if (lane < 0 || lane >= static_cast<int>(lanes.size())) lane = LaneAt(bike.x);
+
+    if (passing) {
+        const Seen* car = Find(passing.Get());
+        float half = car ? (car->front - car->back) / 2 : 0;
+        if (!car || (car->back + car->front) / 2 + half + kPassedBehind < bike.z - kBikeHalfLength)
+            passing.Reset(); // passed, or gone from the road
+        else
+            targetX = PassLine(*car, lane);
+    }
+    if (!passing) {
+        // Back toward the home lane, a lane at a time, whenever the next one is clear; else on
+        // to the lane's own line if nothing is in the way there, else on along the line it is on.
+        int home = LaneAt(laneX);
+        int next = lane == home ? home : lane + (home > lane ? 1 : -1);
+        if (next != lane && LaneClear(bike, next, kLookAheadSeconds, nullptr) &&
+            CanRide(bike, CruiseLine(next), nullptr))
+            lane = next;
+        float line = CruiseLine(lane);
+        if (line == targetX || CanRide(bike, line, nullptr)) targetX = line;
+    }
+    return true;
+}
+
+bool Autopilot::CanRide(const Self& bike, float line, const KQ_TrafficCar* except) const {
+    float room = kBikeHalfWidth + kSideRoom;
+    float across = std::fabs(line - bike.x) / kSideSpeed + kSettle;
+    return !AnyMeets(bike, line - room, line + room, kLookAheadSeconds, except) &&
+           !AnyMeets(bike, std::min(line, bike.x) - room, std::max(line, bike.x) + room, across, except);
+}
+
+float Autopilot::TimeToReach(const Self& bike, int index, const KQ_TrafficCar* except) const {
+    float lo = 0, hi = 0;
+    LaneBand(index, lo, hi);
+    float soonest = kNever;
+    for (const Seen& car : traffic) {
+        if (car.car == except || car.right < lo + kLaneInside || car.left > hi - kLaneInside) continue;
+        float reach = (car.front - car.back) / 2 + kBikeHalfLength + kGapAlong;
+        float ahead = (car.back + car.front) / 2 - bike.z - reach;
+        float closing = bike.speed - car.vz;
+        if (ahead + 2 * reach < 0) continue; // behind the bike
+        soonest = std::min(soonest, ahead <= 0 ? 0.f : closing > 0 ? ahead / closing : kNever);
+    }
+    return soonest;
+}
+
+void Autopilot::LaneBand(int index, float& lo, float& hi) const {
+    size_t i = static_cast<size_t>(index);
+    size_t n = lanes.size();
+    float half = n > 1 ? (i > 0 ? lanes[i] - lanes[i - 1] : lanes[1] - lanes[0]) / 2 : kLaneWidth / 2;
+    lo = i > 0 ? (lanes[i - 1] + lanes[i]) / 2 : lanes[i] - half;
+    half = n > 1 ? (i + 1 < n ? lanes[i + 1] - lanes[i] : lanes[i] - lanes[i - 1]) / 2 : kLaneWidth / 2;
+    hi = i + 1 < n ? (lanes[i] + lanes[i + 1]) / 2 : lanes[i] + half;
+}
+
+int Autopilot::LaneAt(float x) const {
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(lanes.size()); ++i)
+        if (std::fabs(lanes[static_cast<size_t>(i)] - x) < std::fabs(lanes[static_cast<size_t>(best)] - x))
+            best = i;
     return best;
+}
+
+float Autopilot::CruiseLine(int index) const {
+    if (index == LaneAt(laneX)) return laneX;
+    // The coin line that runs in the lane, or else its middle.
+    float centre = lanes[static_cast<size_t>(index)];
+    for (float x : Prefabs::PickupLanes)
+        if (LaneAt(x) == index) return x;
+    return centre;
+}
+
+float Autopilot::PassLine(const Seen& car, int toward) const {
+    float middle = (car.left + car.right) / 2;
+    bool right = lanes[static_cast<size_t>(toward)] > middle;
+    return right ? car.right + kPassGap : car.left - kPassGap;
+}
+
+bool Autopilot::Meets(const Seen& car, const Self& bike, float from, float to, float seconds) {
+    // Across: where the car is, and where a lane-changing car drifts to.
+    float drift = car.vx * std::min(seconds, kDriftSeconds);
+    float left = car.left + std::min(drift, 0.f), right = car.right + std::max(drift, 0.f);
+    if (right < from || left > to) return false;
+    // Along: the car's middle against the bike's, now and `seconds` from now; in between the
+    // two move steadily, so the car comes alongside if either end or the span between does.
+    float reach = (car.front - car.back) / 2 + kBikeHalfLength + kGapAlong;
+    float now = (car.back + car.front) / 2 - bike.z;
+    float then = now + (car.vz - bike.speed) * seconds;
+    return std::min(now, then) < reach && std::max(now, then) > -reach;
+}
+
+bool Autopilot::AnyMeets(const Self& bike, float from, float to, float seconds,
+                         const KQ_TrafficCar* except) const {
+    return std::any_of(traffic.begin(), traffic.end(), [&](const Seen& car) {
+        return car.car != except && Meets(car, bike, from, to, seconds);
+    });
+}
+
+bool Autopilot::LaneClear(const Self& bike, int index, float seconds, const KQ_TrafficCar* except) const {
+    float lo = 0, hi = 0;
+    LaneBand(index, lo, hi);
+    return !AnyMeets(bike, lo + kLaneInside, hi - kLaneInside, seconds, except);
+}
+
+const Autopilot::Seen* Autopilot::InTheWay(const Self& bike) const {
+    float room = kBikeHalfWidth + kSideRoom;
+    float across = std::fabs(targetX - bike.x) / kSideSpeed;
+    const Seen* nearest = nullptr;
+    float nearestAt = 0;
+    for (const Seen& car : traffic) {
+        if (car.car == passing.Get()) continue;
+        // On its line within the look-ahead, or on the way across to it.
+        bool onLine = Meets(car, bike, targetX - room, targetX + room, kLookAheadSeconds);
+        bool onTheWay = Meets(car, bike, std::min(targetX, bike.x) - room, std::max(targetX, bike.x) + room,
+                              std::min(across, kLookAheadSeconds));
+        if (!onLine && !onTheWay) continue;
+        float at = (car.back + car.front) / 2 - bike.z;
+        if (at < -kBikeHalfLength) continue; // behind: nothing to pass or follow
+        if (!nearest || at < nearestAt) {
+            nearest = &car;
+            nearestAt = at;
+        }
+    }
+    return nearest;
+}
+
+bool Autopilot::StartPass(const Self& bike, const Seen& car) {
+    float room = kBikeHalfWidth + kSideRoom;
+    // The time until the bike is past the car, within the look-ahead.
+    float closing = std::max(bike.speed - car.vz, 1.f);
+    float past = ((car.back + car.front) / 2 - bike.z + (car.front - car.back) / 2 + kPassedBehind) / closing;
+    float pass = std::clamp(past + kSettle, kLaneClearSeconds, kLookAheadSeconds);
+    int best = -1;
+    float bestLine = 0, bestFree = 0;
+    for (int next : {lane - 1, lane + 1}) {
+        if (next < 0 || next >= static_cast<int>(lanes.size())) continue;
+        float line = PassLine(car, next);
+        if (std::fabs(line) > kRoadEdge) continue;
+        // The lane is clear ahead and behind for the pass, nothing else is in the way across to
+        // the line, and the bike is out of the passed car's way before it comes alongside.
+        if (!LaneClear(bike, next, pass, car.car)) continue;
+        float across = std::fabs(line - bike.x) / kSideSpeed + kSettle / 2;
+        if (AnyMeets(bike, std::min(line, bike.x) - room, std::max(line, bike.x) + room, across, car.car))
+            continue;
+        bool right = line > (car.left + car.right) / 2;
+        float out = right ? car.right + room - bike.x : bike.x - (car.left - room);
+        if (out > 0 && Meets(car, bike, -kNever, kNever, out / kSideSpeed + kSettle / 2)) continue;
+        // The better lane: traffic going along before traffic coming toward the bike, then the
+        // one whose next car is further away.
+        bool oncoming = twoWay && lanes[static_cast<size_t>(next)] <= 0;
+        float free = TimeToReach(bike, next, car.car) - (oncoming ? kNever : 0);
+        if (best < 0 || free > bestFree) {
+            best = next;
+            bestLine = line;
+            bestFree = free;
+        }
+    }
+    if (best < 0) return false;
+    lane = best;
+    passing = car.car;
+    targetX = bestLine;
+    return true;
+}
+
+const Autopilot::Seen* Autopilot::Find(const KQ_TrafficCar* car) const {
+    for (const Seen& seen : traffic)
+        if (seen.car == car) return &seen;
+    return nullptr;
+}
+
+void Autopilot::Steer(VehicleController& bike, const Self& self, const Seen* blocker) {
+    // Head across at up to kSideSpeed, slowing down as the line comes near, and turn the bike
+    // toward that heading.
+    float heading = bike.transform->Forward().x;
+    float sideways = std::clamp((targetX - self.x) * kSideGain, -kSideSpeed, kSideSpeed);
+    float wanted = std::clamp(sideways / std::max(self.speed, 5.f), -0.4f, 0.4f);
+    bike.inputs.steer = std::clamp((wanted - heading) * 6.f, -1.f, 1.f);
+    // With the bomb on board it never slows down to where the bomb's gauge drains: a knock
+    // costs the gauge less than following a car would.
+    if (!blocker || (bomb && self.speed < kBombSafe)) return;
+    // Behind a car it cannot pass: brake enough to close in no nearer than kFollowGap.
+    float gap = blocker->back - (self.z + kBikeHalfLength);
+    float closing = self.speed - blocker->vz;
+    if (gap < 0 || closing <= 0) {
+        if (gap < kFollowGap && gap >= 0) bike.inputs.throttle = 0;
+        return;
+    }
+    float needed = closing * closing / (2 * std::max(gap - kFollowGap, 0.5f));
+    // Rolling on while the gap allows it (a neighbouring lane may clear meanwhile), easing off
+    // the pedals first and braking only as hard as the gap then needs.
+    if (needed < kEaseOff) return;
+    bike.inputs.throttle = 0;
+    if (needed > kBrakeFrom) bike.inputs.brake = std::clamp(needed / kFullBrake, 0.f, 1.f);
 }
 
 void Autopilot::RideEnded(KQ_PlayerHandler* handler) {
     if (!endReason.empty()) return;
-    if (handler && handler->lives <= 0)
+    if (handler && handler->lives <= 0) {
         endReason = "crash";
-    else if (handler && handler->bombTriggered && handler->bombHealth <= 0)
+        ++crashes; // the last crash ends the ride instead of raising OnPlayerCrashed
+    } else if (handler && handler->bombTriggered && handler->bombHealth <= 0)
         endReason = "bomb";
     else if (handler && handler->timeLeft <= 0)
         endReason = "time-up";

@@ -451,6 +451,22 @@ TEST_F(Rules, TheAutopilotsSummaryCountsNearMissesCoinsCrashesAndLivesOfItsRide)
         EXPECT_NE(ended.find(key), std::string::npos) << key << "\n" << ended;
 }
 
+// The crash that costs the last life ends the ride (it raises no OnPlayerCrashed): it counts too.
+TEST_F(Rules, TheAutopilotsSummaryCountsTheCrashThatEndedTheRide) {
+    StartRide();
+    Autopilot* rider = Autopilot::Start(engine);
+    RunCountdown();
+    KQ_PlayerHandler* p = Player();
+    KQ_PlayerHandler::OnPlayerCrashed.Invoke(p);
+    KQ_PlayerHandler::OnPlayerCrashed.Invoke(p);
+    p->lives = 0;
+    p->OnGameOver(0);
+    Frames(1);
+    std::string ended = rider->Summary("seconds");
+    for (const char* key : {"\"ended\":\"crash\"", "\"crashes\":3", "\"lives_left\":0"})
+        EXPECT_NE(ended.find(key), std::string::npos) << key << "\n" << ended;
+}
+
 TEST_F(Rules, DashboardShowsTheHandlersValues) {
     StartRide();
     RunCountdown();

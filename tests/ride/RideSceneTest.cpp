@@ -33,7 +33,7 @@ struct RideScene : ::testing::Test {
         for (int i = 0; i < n; ++i)
             engine.Step(1.f / 60);
     }
-    // The autopilot rides: full throttle, keeping to its lane.
+    // The autopilot rides: full throttle, weaving through the traffic.
     Autopilot* Rider() { return Autopilot::Start(engine); }
 };
 
@@ -97,7 +97,7 @@ TEST_F(RideScene, TheBikeRollsDuringTheCountdownThenPedalsToSpeedOnTheRoad) {
     EXPECT_GT(p->distance, 0.5f);
     EXPECT_GT(p->score, 100.f);
     Vector3 at = bike->transform->Position();
-    EXPECT_LT(std::fabs(at.x - 1.75f), 1.5f);
+    EXPECT_LT(std::fabs(at.x), 9.f); // on the road, in whichever lane the traffic left it
     EXPECT_NEAR(at.y, 0.f, 0.3f);
 }
 
