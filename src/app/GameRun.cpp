@@ -12,12 +12,22 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 namespace {
+
+// Gives the memory the allocator holds free back to the system (glibc; elsewhere nothing).
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 volatile std::sig_atomic_t interrupted = 0; // the signal that asked the game to stop
 
 void OnSignal(int signal) {
@@ -145,6 +155,12 @@ int RunGame(const RunOptions& options) {
         }
         return {};
     };
+    // Building a scene leaves a heap of freed scratch memory (meshes, sounds, templates) that
+    // the allocator would keep for the rest of the run: it is handed back once the new scene
+    // has run its first frames.
+    int framesUntilTrim = -1;
+    EventConnection trimAfterLoad =
+        engine.sceneLoaded.Connect([&](const SceneInfo&) { framesUntilTrim = 3; });
     std::string endedBy;
     auto lastFrame = std::chrono::steady_clock::now();
     while ((endedBy = stopReason()).empty()) {
@@ -157,6 +173,7 @@ int RunGame(const RunOptions& options) {
             engine.Step(dt);
         }
         stats.FrameDone();
+        if (framesUntilTrim >= 0 && framesUntilTrim-- == 0) ReturnFreedMemory();
     }
     if (endedBy == "interrupted")
         Log::Plain("stopped by ", interrupted == SIGINT ? "SIGINT" : "SIGTERM",
