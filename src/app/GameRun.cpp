@@ -79,6 +79,10 @@ int RunGame(const RunOptions& options) {
     interrupted = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A write to a connection whose other end went (the display server, a closed pipe on
+    // standard output) fails with an error the game handles; it must not end the game
+    // silently, before what it has to say and save.
+    std::signal(SIGPIPE, SIG_IGN);
     SetDisplayLostAction(OnDisplayLost);
 
     if (!options.screenshot.empty()) {
