@@ -305,6 +305,10 @@ TEST_F(GarageScene, EveryControlOfEachMenuIsReachableWithTheArrows) {
     check("the vehicle selection");
     garage->BuyCar();
     check("the vehicle selection with a bike to select");
+    for (const char* tab : {"PaintTab", "WheelsTab", "UpgradesTab"}) {
+        ASSERT_TRUE(ui.Click(std::string("GarageCanvas/VehicleMenu/modCarPanel/") + tab)) << tab;
+        check(tab);
+    }
     garage->EnableMenu(garage->modsSelectionMenu.Get());
     check("the modes");
     garage->EnableMenu(garage->sceneSelectionMenu.Get());
