@@ -3,6 +3,7 @@
 #include "content/audio/GameClips.h"
 #include "content/prefabs/Bike.h"
 #include "content/prefabs/Explosion.h"
+#include "core/ContentSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
@@ -59,6 +60,8 @@ void RegisterAssets() {
     registered->done = true;
     Resources::Register<TemplateSettings>(TemplateSettings::ResourcePath, MakeSettings);
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, MakeCatalogue);
+    Resources::Register<ContentSettings>(ContentSettings::ResourcePath,
+                                         [] { return std::make_shared<ContentSettings>(); });
 }
 
 } // namespace Content

@@ -1,4 +1,5 @@
-// Instance lookups of the two read-only assets. Each engine keeps its own slot of each.
+// Instance lookups of the read-only assets. Each engine keeps its own slot of each.
+#include "core/ContentSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
 #include "platform/engine/Resources.h"
@@ -42,4 +43,11 @@ VehicleCatalogue& VehicleCatalogue::Instance() {
 }
 void VehicleCatalogue::SetInstance(std::shared_ptr<VehicleCatalogue> c) {
     SetInstanceOf(std::move(c), "VehicleCatalogue::SetInstance");
+}
+
+ContentSettings& ContentSettings::Instance() {
+    return InstanceOf<ContentSettings>(ResourcePath, "ContentSettings");
+}
+void ContentSettings::SetInstance(std::shared_ptr<ContentSettings> s) {
+    SetInstanceOf(std::move(s), "ContentSettings::SetInstance");
 }
