@@ -8,6 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// cpp-httplib comes from Debian uninstrumented: ThreadSanitizer sees its server threads' own
+// memcmp and memcpy calls without the locks around them. Only what it calls is let through.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libcpp-httplib.so.0.11\n";
+}
+
 namespace {
 using namespace std::chrono_literals;
 
