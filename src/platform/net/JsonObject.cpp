@@ -85,8 +85,9 @@ void JsonObject::Read(std::string_view name, double& out) {
     const void* found = Find(name);
     if (!found) return;
     const json& v = Node(found);
-    if (!v.is_number()) return Refuse(name, found, "a number");
-    out = v.get<double>();
+    double value = v.is_number() ? v.get<double>() : NAN;
+    if (!std::isfinite(value)) return Refuse(name, found, "a finite number");
+    out = value;
 }
 
 void JsonObject::Read(std::string_view name, std::vector<std::string>& out) {

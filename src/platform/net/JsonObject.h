@@ -22,7 +22,7 @@ public:
     void Read(std::string_view name, bool& out);
     void Read(std::string_view name, int32_t& out); // a whole number that fits
     void Read(std::string_view name, float& out);   // any number a float holds
-    void Read(std::string_view name, double& out);
+    void Read(std::string_view name, double& out);  // a finite number (1e400 is not)
     void Read(std::string_view name, std::vector<std::string>& out);
 
     // A member holding an object, read into `out` by `read(JsonObject&, T&)`.

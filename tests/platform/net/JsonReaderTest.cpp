@@ -13,6 +13,7 @@ struct Entry {
     std::string InterstitialAdDelayTime = "10";
     int32_t count = -1;
     float ratio = 0.5f;
+    double exact = 0;
     std::vector<std::string> names;
 };
 struct Document {
@@ -27,6 +28,7 @@ void ReadEntry(JsonObject& o, Entry& e) {
     o.Read("InterstitialAdDelayTime", e.InterstitialAdDelayTime);
     o.Read("count", e.count);
     o.Read("ratio", e.ratio);
+    o.Read("exact", e.exact);
     o.Read("names", e.names);
 }
 void ReadDocument(JsonObject& o, Document& d) {
@@ -40,7 +42,7 @@ std::optional<Document> Read(const std::string& text, JsonLimits limits = {}) {
 
 TEST(JsonReader, FillsRecordsByMemberNameInAnyOrder) {
     auto d = Read(R"({"unknown": [1, {"x": null}],
-                      "single": {"count": -2147483648, "ShowAdsFlag": true, "names": ["a", "b"], "ratio": 2},
+                      "single": {"count": -2147483648, "ShowAdsFlag": true, "names": ["a", "b"], "ratio": 2, "exact": 0.1},
                       "AdIds": [{"InterstitialAdDelayTime": "45", "BundleId": "com.pedalrush.game",
                                  "ShowBannerAdsFlag": false, "count": 2147483647},
                                 {}]})");
@@ -61,6 +63,7 @@ TEST(JsonReader, FillsRecordsByMemberNameInAnyOrder) {
     EXPECT_EQ(d->single.count, -2147483648);
     EXPECT_TRUE(d->single.ShowAdsFlag);
     EXPECT_FLOAT_EQ(d->single.ratio, 2.f);
+    EXPECT_DOUBLE_EQ(d->single.exact, 0.1);
     EXPECT_EQ(d->single.names, (std::vector<std::string>{"a", "b"}));
     // Names match exactly, case included.
     auto cased = Read(R"({"AdIds": [{"bundleid": "x", "SHOWADSFLAG": true}]})");
