@@ -20,7 +20,7 @@ bool PngDecoder::Decode(const uint8_t* data, size_t size, const Limits& limits, 
     if (size < sizeof kSignature || std::memcmp(data, kSignature, sizeof kSignature) != 0) {
         const char* kind = KindOf(data, size);
         error = size == 0 ? "the picture is empty"
-                : kind    ? std::string("not a PNG picture (") + kind + "); only PNG pictures are read"
+                : kind    ? std::string("not a PNG picture (") + kind + ")"
                           : std::string("not a PNG picture");
         return false;
     }

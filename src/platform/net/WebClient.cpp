@@ -1,6 +1,7 @@
 #include "platform/net/WebClient.h"
 
 #include "platform/log/Log.h"
+#include "platform/net/JpegDecoder.h"
 #include "platform/net/PngDecoder.h"
 #include "platform/net/WebTransfer.h"
 
@@ -111,8 +112,10 @@ void Conclude(Running& r, CURLcode code) {
     } else if (t.kind == WebTransfer::Kind::Image) {
         PngDecoder::Limits limits{t.limits.maxImageSide, t.limits.maxImagePixelBytes};
         std::string why;
-        bool decoded = PngDecoder::Decode(reinterpret_cast<const uint8_t*>(t.body.data()), t.body.size(),
-                                          limits, t.image, why);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(t.body.data());
+        bool decoded = JpegDecoder::IsJpeg(bytes, t.body.size())
+                           ? JpegDecoder::Decode(bytes, t.body.size(), limits, t.image, why)
+                           : PngDecoder::Decode(bytes, t.body.size(), limits, t.image, why);
         t.body.clear();
         t.body.shrink_to_fit();
         if (decoded)

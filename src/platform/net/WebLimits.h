@@ -13,7 +13,7 @@ struct WebLimits {
     // The body is counted while it arrives: one byte past this ends the transfer.
     size_t maxBodyBytes = 4u << 20;
     long maxRedirects = 3;
-    // Pictures: checked from the file's header, before any pixel is allocated.
+    // Pictures (PNG or JPEG): checked from the file's header, before any pixel is allocated.
     int maxImageSide = 2048;
     size_t maxImagePixelBytes = 16u << 20; // width x height x 4
 };

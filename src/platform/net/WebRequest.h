@@ -1,5 +1,5 @@
 #pragma once
-// A web request as the game holds it: a GET of a text document or of a PNG picture, sent once
+// A web request as the game holds it: a GET of a text document or of a picture, sent once
 // and read when done. Main thread only.
 //
 //     Routine JsonParsing::ReadLinks() {
@@ -29,7 +29,8 @@ class Texture;
 class WebRequest {
 public:
     static WebRequest Get(std::string url, const WebLimits& limits = {});
-    // The answer must be a PNG picture within the limits' picture size; it is decoded on the worker.
+    // The answer must be a PNG or JPEG picture within the limits' picture size; it is decoded on
+    // the worker.
     static WebRequest GetTexture(std::string url, const WebLimits& limits = {});
 
     WebRequest();

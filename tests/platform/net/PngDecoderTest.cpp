@@ -1,4 +1,5 @@
 #include "platform/net/PngDecoder.h"
+#include "platform/net/JpegDecoder.h"
 #include "platform/net/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,42 @@ TEST(PngDecoder, RefusesWhatIsNotAPictureWithinTheLimits) {
         EXPECT_FALSE(Decode(c.bytes, image, error, c.limits)) << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(image.rgba.empty()) << c.what;
+    }
+}
+
+TEST(JpegDecoder, ReadsRgbaPixelsAndRefusesWhatIsNotWithinTheLimits) {
+    std::string good = JpegBytes(6, 4);
+    DecodedImage image;
+    std::string error;
+    ASSERT_TRUE(
+        JpegDecoder::Decode(reinterpret_cast<const uint8_t*>(good.data()), good.size(), {}, image, error))
+        << error;
+    EXPECT_EQ(image.width, 6);
+    EXPECT_EQ(image.height, 4);
+    ASSERT_EQ(image.rgba.size(), 6u * 4 * 4);
+    EXPECT_NEAR(image.rgba[0], 200, 6);
+    EXPECT_NEAR(image.rgba[1], 40, 6);
+    EXPECT_NEAR(image.rgba[2], 90, 6);
+    EXPECT_EQ(image.rgba[3], 255);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{"a PNG", PngBytes(2, 2), "not a JPEG"},
+             Case{"the start marker only", good.substr(0, 3), "damaged JPEG"},
+             Case{"cut in the pixels", good.substr(0, good.size() * 2 / 3), "damaged JPEG"},
+             Case{"too wide for the limits", JpegWithClaimedSize(good, 30000, 4), "30000x4"},
+         }) {
+        DecodedImage refused;
+        std::string why;
+        EXPECT_FALSE(JpegDecoder::Decode(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), {},
+                                         refused, why))
+            << c.what;
+        EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+        EXPECT_TRUE(refused.rgba.empty()) << c.what;
     }
 }
 

@@ -48,3 +48,30 @@ std::string WithClaimedSize(std::string png, uint32_t width, uint32_t height) {
     PutBigEndian(png, 29, crc);
     return png;
 }
+
+std::string JpegBytes(int width, int height) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        pixels[i] = 200;
+        pixels[i + 1] = 40;
+        pixels[i + 2] = 90;
+    }
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+        },
+        &out, width, height, 3, pixels.data(), 95);
+    return out;
+}
+
+std::string JpegWithClaimedSize(std::string jpeg, uint16_t width, uint16_t height) {
+    // The baseline frame header: FF C0, length (2), precision (1), height (2), width (2).
+    size_t at = jpeg.find("\xFF\xC0");
+    if (at == std::string::npos) return jpeg;
+    jpeg[at + 5] = static_cast<char>(height >> 8);
+    jpeg[at + 6] = static_cast<char>(height & 0xFF);
+    jpeg[at + 7] = static_cast<char>(width >> 8);
+    jpeg[at + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}

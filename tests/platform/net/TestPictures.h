@@ -1,5 +1,5 @@
 #pragma once
-// PNG files for the decoder tests, made in memory.
+// PNG and JPEG files for the decoder tests, made in memory.
 
 #include <cstdint>
 #include <string>
@@ -8,3 +8,7 @@
 std::string PngBytes(int width, int height);
 // `png` with its header saying `width` x `height` (checksum fixed), the pixels left as they are.
 std::string WithClaimedSize(std::string png, uint32_t width, uint32_t height);
+// A w x h JPEG of one flat colour (200, 40, 90), quality 95.
+std::string JpegBytes(int width, int height);
+// `jpeg` with its frame header saying `width` x `height`.
+std::string JpegWithClaimedSize(std::string jpeg, uint16_t width, uint16_t height);

@@ -55,6 +55,7 @@ struct WebRequests : ::testing::Test {
 
 TEST_F(WebRequests, EachKindOfAnswerEndsInItsResult) {
     server.SetBody("icon.png", PngBytes(3, 2));
+    server.SetBody("photo.jpg", JpegBytes(8, 8));
     server.SetBody("huge.png", WithClaimedSize(PngBytes(3, 2), 30000, 30000));
     server.SetBody("page.png", "<html>moved</html>");
     struct Case {
