@@ -4,11 +4,13 @@
 #include "app/Presentation.h"
 #include "content/Autopilot.h"
 #include "content/Content.h"
+#include "core/ContentSettings.h"
 #include "core/PlayerSettings.h"
 #include "platform/app/Application.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/net/Network.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <chrono>
@@ -108,6 +110,8 @@ int RunGame(const RunOptions& options) {
     bool windowed = SetUpPresentation(engine, look);
     Application::SetHeadless(!windowed);
     Content::Register(engine);
+    Network::SetOffline(options.offline);
+    if (!options.contentAddress.empty()) ContentSettings::Instance().contentAddress = options.contentAddress;
     if (!options.screenshot.empty() && !windowed)
         return Refuse("no screenshot: there is no window (run with a display, e.g. under xvfb-run)");
 

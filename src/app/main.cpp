@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -41,6 +42,25 @@ CLI::Validator FiniteNumber(double low, double high, const std::string& words) {
         "");
 }
 
+// An http or https address with a host, made to end in "/" so that document names follow it.
+CLI::Validator WebAddress() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::string lower;
+            for (char c : text) {
+                if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F)
+                    return "must be an http or https address without spaces or control characters";
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            size_t scheme = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+            if (scheme == 0 || text.size() == scheme || text[scheme] == '/')
+                return "must be an http or https address such as http://127.0.0.1:8765/, got " + text;
+            if (text.back() != '/') text += '/';
+            return {};
+        },
+        "");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +91,11 @@ int main(int argc, char** argv) {
     cli.add_flag(
         "--autoplay", options.autoplay,
         "ride with a simple autopilot until the ride ends or --seconds runs out, then print one JSON line");
+    cli.add_flag("--offline", options.offline,
+                 "make no web request (ad flags, promotions): the game plays with its built-in defaults");
+    cli.add_option("--content-address", options.contentAddress,
+                   "where the maker's documents are fetched from, e.g. http://127.0.0.1:8765/")
+        ->check(WebAddress());
     cli.add_flag_callback(
         "--verbose", [] { Log::SetVerbose(true); },
         "also show the sound library's own messages (kept quiet otherwise)");

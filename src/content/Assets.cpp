@@ -5,6 +5,7 @@
 #include "content/prefabs/Explosion.h"
 #include "content/prefabs/Siren.h"
 #include "content/prefabs/WheelModels.h"
+#include "core/ContentSettings.h"
 #include "core/LinkSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
@@ -88,6 +89,8 @@ void RegisterAssets() {
     Resources::Register<VehicleCatalogue>(VehicleCatalogue::ResourcePath, MakeCatalogue);
     Resources::Register<LinkSettings>(LinkSettings::ResourcePath, MakeLinks);
     Resources::Register<KQ_Wheels>(KQ_Wheels::ResourcePath, MakeWheels);
+    Resources::Register<ContentSettings>(ContentSettings::ResourcePath,
+                                         [] { return std::make_shared<ContentSettings>(); });
 }
 
 } // namespace Content

@@ -1,4 +1,5 @@
 // Instance lookups of the read-only assets. Each engine keeps its own slot of each.
+#include "core/ContentSettings.h"
 #include "core/LinkSettings.h"
 #include "core/TemplateSettings.h"
 #include "core/VehicleCatalogue.h"
@@ -50,4 +51,11 @@ LinkSettings& LinkSettings::Instance() {
 }
 void LinkSettings::SetInstance(std::shared_ptr<LinkSettings> l) {
     SetInstanceOf(std::move(l), "LinkSettings::SetInstance");
+}
+
+ContentSettings& ContentSettings::Instance() {
+    return InstanceOf<ContentSettings>(ResourcePath, "ContentSettings");
+}
+void ContentSettings::SetInstance(std::shared_ptr<ContentSettings> s) {
+    SetInstanceOf(std::move(s), "ContentSettings::SetInstance");
 }

@@ -92,10 +92,19 @@ TEST_F(CommandLine, BadInputGetsOneClearMessageAndExitCodeTwo) {
           Case{"--headless --screenshot " + (dir / "shot.png").string() + " " + Data(),
                "cannot be used with --headless"},
           Case{"--screenshot " + (dir / "nowhere" / "shot.png").string() + " " + Data(),
-               "there is no folder"}}) {
+               "there is no folder"},
+          Case{"--headless --content-address ftp://127.0.0.1/ " + Data(),
+               "--content-address: must be an http"},
+          Case{"--headless --content-address http:///x " + Data(), "--content-address: must be an http"},
+          Case{"--headless --content-address 'http://a b/' " + Data(), "without spaces"}}) {
         Outcome o = RunGame(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args << "\n" << o.output;
         EXPECT_NE(o.output.find(c.says), std::string::npos) << c.args << "\n" << o.output;
+    }
+    // Offline, or with nothing serving at the content address, the game starts and runs as usual.
+    for (const char* args : {"--offline", "--content-address HTTP://127.0.0.1:1"}) {
+        Outcome o = RunGame(std::string("--headless --frames 3 ") + args + " " + Data());
+        EXPECT_EQ(o.exitCode, 0) << args << "\n" << o.output;
     }
 }
 
