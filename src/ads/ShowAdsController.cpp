@@ -1,5 +1,9 @@
 #include "ads/ShowAdsController.h"
 
+#include "ads/AdmobAdsController.h"
+#include "ads/ApplovinAdsController.h"
+#include "platform/engine/Time.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 
 PR_DESCRIBE(ShowAdsController) {
@@ -24,17 +28,62 @@ PR_DESCRIBE(ShowAdsController) {
     type.Property("bannerLoadCount", &ShowAdsController::bannerLoadCount);
 }
 
-// The network layers arrive next; until then every request is named in the log and dropped.
 void ShowAdsController::InitialAdsCallForAllNetworks() {
-    Log::Plain("ads: no ad network in this build yet");
+    // The banners do not wait for the full-screen kinds.
+    if (ApplovinAdsController* full = ApplovinAdsController::Instance())
+        full->InitializeAllAds();
+    else
+        Log::Error("ads: no interstitial and rewarded controller to initialise");
+    if (showBannerAdsFlag) LoadBannerAd();
 }
-void ShowAdsController::LoadBannerAd() {}
-void ShowAdsController::ShowBannerAd() {}
-void ShowAdsController::HideBannerAd() {}
-void ShowAdsController::DestroyBannerAd() {}
+
+void ShowAdsController::LoadBannerAd() {
+    if (!showBannerAdsFlag) return;
+    if (AdmobAdsController::isAdmobInitialized) {
+        AdmobAdsController* banners = AdmobAdsController::Instance();
+        PR_REQUIRE(banners, "ads: no banner controller to request banners from");
+        banners->RequestBannerAd();
+        return;
+    }
+    // The banner SDK is not ready yet: try again a little later, three times at most.
+    if (bannerLoadCount <= 2) {
+        ++bannerLoadCount;
+        Invoke("LoadBannerAd", 5.f * static_cast<float>(bannerLoadCount));
+    }
+}
+
+void ShowAdsController::ShowBannerAd() {
+    AdmobAdsController* banners = AdmobAdsController::Instance();
+    PR_REQUIRE(banners, "ads: no banner controller to show banners");
+    banners->ShowBannerAd();
+}
+
+void ShowAdsController::HideBannerAd() {
+    AdmobAdsController* banners = AdmobAdsController::Instance();
+    PR_REQUIRE(banners, "ads: no banner controller to hide banners");
+    banners->HideBannerAd();
+}
+
+void ShowAdsController::DestroyBannerAd() {
+    AdmobAdsController* banners = AdmobAdsController::Instance();
+    PR_REQUIRE(banners, "ads: no banner controller to remove banners");
+    banners->DestroyBannerAd();
+}
+
+// The availability question comes only after the spacing test: it starts a load when no ad
+// is ready, and a request that comes too early must start none.
 void ShowAdsController::ShowInterstitialAd() {
-    Log::Plain("ads: no interstitial in this build yet");
+    if (!showInterstitialAdsFlag) return;
+    if (!(Time::GameTime() > lastTimeInterstitialAdCalled + interstitialAdDelayTime)) return;
+    ApplovinAdsController* full = ApplovinAdsController::Instance();
+    PR_REQUIRE(full, "ads: no interstitial controller to show an interstitial");
+    if (full->IsInterstitialAdAvailable()) full->ShowInterstitialAd();
 }
+
 void ShowAdsController::ShowRewardedAd() {
-    Log::Plain("ads: no rewarded video in this build yet");
+    if (!showRewardedAdsFlag) return;
+    if (!(Time::GameTime() > lastTimeRewardedAdCalled + rewardedAdDelayTime)) return;
+    ApplovinAdsController* full = ApplovinAdsController::Instance();
+    PR_REQUIRE(full, "ads: no rewarded controller to show a rewarded video");
+    if (full->IsRewardedAdAvailable()) full->ShowRewardedAd();
 }
