@@ -11,6 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/DisplayWatch.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/BannerSdk.h"
+#include "platform/sdk/MediationSdk.h"
 #include "platform/ui/UiSystem.h"
 
 #include <filesystem>
@@ -50,6 +52,9 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     // only injected events, like any headless run.
     engine.InstallSystem(std::make_unique<Input>(windowed ? Input::Devices::Sdl : Input::Devices::None));
     engine.InstallSystem(std::move(renderer));
+    // The ad SDKs draw their ads over the game and raise their events on threads of their own.
+    engine.InstallSystem(std::make_unique<MediationSdk>());
+    engine.InstallSystem(std::make_unique<BannerSdk>());
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
     UseInstalledFonts();
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.

@@ -1,5 +1,6 @@
 #include "garage/KQ_MainMenuHandler.h"
 
+#include "ads/ShowAdsController.h"
 #include "core/Data_Container.h"
 #include "core/LinkSettings.h"
 #include "core/PrefKeys.h"
@@ -505,9 +506,12 @@ void KQ_MainMenuHandler::SoundOFF() {
 }
 
 void KQ_MainMenuHandler::WatchVideoForCoins() {
+    // Reward id 0 goes to the video store's earning slot; the façade decides whether a video
+    // can show now.
     Data_Container::currentRewardedAdId = 0;
-    // Rewarded videos arrive with the ad service; until then the button asks for nothing.
-    Log::Plain("garage: no rewarded videos in this build; the video for coins was not shown");
+    ShowAdsController* ads = ShowAdsController::Instance();
+    PR_REQUIRE(ads, "garage: no ad façade to ask for a video for coins");
+    ads->ShowRewardedAd();
 }
 
 void KQ_MainMenuHandler::BestScores() {}

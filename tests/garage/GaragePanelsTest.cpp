@@ -2,6 +2,7 @@
 
 #include "garage/GarageFixture.h"
 
+#include "ads/ShowAdsController.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/log/Log.h"
@@ -128,7 +129,9 @@ TEST_F(Panels, TheStepperMovesPastItsEndsWithoutEffectAndComesBack) {
     }
 }
 
-TEST_F(Panels, TheVideoForCoinsAsksForRewardZeroAndGrantsNothingYet) {
+TEST_F(Panels, TheVideoForCoinsAsksTheAdFacadeForRewardZeroWithoutAClick) {
+    // Without the ad-flag document the façade shows no rewarded video.
+    auto* ads = GameObject::Create("Ads")->AddComponent<ShowAdsController>();
     Data_Container::currentRewardedAdId = 999;
     SetCoins(10);
     Log::ClearHistory();
@@ -137,7 +140,7 @@ TEST_F(Panels, TheVideoForCoinsAsksForRewardZeroAndGrantsNothingYet) {
     EXPECT_EQ(Data_Container::currentRewardedAdId, 0);
     EXPECT_EQ(Coins(), 10);
     EXPECT_EQ(ClickCount(), clicks);
-    EXPECT_TRUE(Log::HistoryContains(Log::Channel::Plain, "video"));
+    EXPECT_FALSE(ads->showRewardedAdsFlag);
     EXPECT_TRUE(Log::History(Log::Channel::Error).empty());
 }
 

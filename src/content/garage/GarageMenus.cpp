@@ -1,5 +1,6 @@
 #include "content/garage/GarageMenus.h"
 
+#include "ads/WatchVideoStore.h"
 #include "content/garage/CarouselCaption.h"
 #include "content/garage/GarageUi.h"
 #include "content/garage/LoadingScreen.h"
@@ -378,7 +379,7 @@ void SettingsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
 
 void ShopPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     GameObject* root = nullptr;
-    Transform* card = Modal(root, canvas, "ShopPanel", "SHOP", {640, 440});
+    Transform* card = Modal(root, canvas, "ShopPanel", "SHOP", {640, 520});
     garage.shopPanel = root;
     Label(card, "BalanceCaption", "YOUR COINS", {0.5f, 1}, {300, 40}, {-90, -115}, 22,
           TextAnchor::MiddleLeft);
@@ -391,6 +392,26 @@ void ShopPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
     about->wrap = true;
     Button* video = Action(card, "WatchVideoButton", "WATCH A VIDEO FOR COINS", {0.5f, 1}, {440, 70},
                            {0, -280}, &garage, "WatchVideoForCoins", {}, ButtonGreen, 24);
+    // The video store's earning slot: every few completed videos pay a bundle of coins; the
+    // count of videos watched towards it is saved.
+    auto* store = root->AddComponent<WatchVideoStore>();
+    store->storeInnerPanel = root;
+    store->numberOfvideo = {3};
+    store->watchVideoReward = {500};
+    Label(card, "StoreCaption", "VIDEOS", {0.5f, 1}, {120, 40}, {-230, -355}, 22, TextAnchor::MiddleLeft);
+    store->watchedVideosCountText.push_back(Label(card, "WatchedVideos", "0", {0.5f, 1}, {50, 40},
+                                                  {-140, -355}, 24, TextAnchor::MiddleRight, White, true));
+    Label(card, "Of", "/", {0.5f, 1}, {30, 40}, {-100, -355}, 24, TextAnchor::MiddleCenter);
+    store->TotalWatchVideoText.push_back(Label(card, "VideosNeeded", "3", {0.5f, 1}, {50, 40}, {-60, -355},
+                                               24, TextAnchor::MiddleLeft, White, true));
+    store->rewardTextWatchVideo.push_back(Label(card, "StoreReward", "500 Coins", {0.5f, 1}, {160, 40},
+                                                {40, -355}, 24, TextAnchor::MiddleLeft, Gold, true));
+    Action(card, "StoreWatchButton", "WATCH", {0.5f, 1}, {120, 50}, {220, -355}, store,
+           "WatchVideoBtnClicked", {0}, ButtonGreen, 22);
+    Text* offline = Label(card, "NoConnection", "No internet connection. Try again later.", {0.5f, 1},
+                          {520, 36}, {0, -400}, 20, TextAnchor::MiddleCenter, Gold);
+    store->erroPanel = offline->gameObject;
+    offline->gameObject->SetActive(false);
     auto* closer = root->AddComponent<PanelCloser>();
     closer->panel = root;
     Action(card, "CloseButton", "CLOSE", {0.5f, 0}, {220, 56}, {0, 45}, closer, "Close", {}, ButtonGrey, 22);

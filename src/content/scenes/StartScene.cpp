@@ -1,12 +1,40 @@
 #include "content/scenes/Scenes.h"
 
+#include "ads/AdmobAdsController.h"
+#include "ads/ApplovinAdsController.h"
+#include "ads/ShowAdsController.h"
 #include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/StartScreen.h"
+#include "platform/sdk/MediationSdk.h"
+
+#include <string>
 
 namespace Scenes {
+
+namespace {
+// The stand-in mediation SDK's key when the settings name none.
+constexpr const char* StandInSdkKey =
+    "prStandInMediationKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVW-XYZ01";
+
+// The ad façade and the two network layers behind it, kept across loads. The SDK key and the
+// ad-unit ids come from the ad settings.
+void AdsObject() {
+    const AdSdkSettings& settings = MediationSdk::Get().Settings();
+    GameObject* ads = GameObject::Create("Ads");
+    ads->AddComponent<ShowAdsController>()->dontDestroyOnLoad = true;
+    auto* full = ads->AddComponent<ApplovinAdsController>();
+    full->MaxSdkKey = settings.maxSdkKey.empty() ? std::string(StandInSdkKey) : settings.maxSdkKey;
+    full->InterstitialAdUnitId = settings.interstitialAdUnitId;
+    full->RewardedAdUnitId = settings.rewardedAdUnitId;
+    auto* banners = ads->AddComponent<AdmobAdsController>();
+    banners->_appId = settings.bannerAppId;
+    banners->_bannerID = settings.bannerId;
+    banners->_bannerID_2 = settings.bannerId2;
+}
+} // namespace
 
 // The first scene: the persistent services, then straight on to the garage.
 void BuildStart() {
@@ -14,6 +42,7 @@ void BuildStart() {
     data->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
     GameObject* dispatcher = GameObject::Create("MainThreadDispatcher");
     dispatcher->AddComponent<MainThreadDispatcher>()->dontDestroyOnLoad = true;
+    AdsObject();
     Prefabs::SoundManagerObject();
     Prefabs::PlayerSettingsObject();
     GameObject::Create("StartScreen")->AddComponent<StartScreen>();
