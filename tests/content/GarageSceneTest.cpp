@@ -147,6 +147,30 @@ expect-value * KQ_GamePlayHandler mode == TwoWay
     EXPECT_EQ(failure, "");
 }
 
+TEST_F(GarageScene, TheStartScenesAdsReachTheGarageAndTheShopsVideoStorePays) {
+    const std::string failure = Run(R"(
+set-pref Currency int 100
+set-pref GetWatchVideo0 int 2
+load-scene Start
+wait 2
+expect-active Ads true
+expect-value Ads ShowAdsController showRewardedAdsFlag == false
+call * KQ_MainMenuHandler OpenShop
+frames 1
+expect-value GarageCanvas/ShopPanel/Card/WatchedVideos Text text == 2
+expect-value GarageCanvas/ShopPanel/Card/VideosNeeded Text text == 3
+expect-value GarageCanvas/ShopPanel/Card/StoreReward Text text == "500 Coins"
+# the garage's button asks for reward id 0; a completed video counts in the store's slot
+call * KQ_MainMenuHandler WatchVideoForCoins
+expect-pref Currency == 100
+call * Data_Container RewardedAdWatched
+expect-pref Currency == 600
+expect-pref GetWatchVideo0 == 0
+expect-value GarageCanvas/ShopPanel/Card/WatchedVideos Text text == 0
+)");
+    EXPECT_EQ(failure, "");
+}
+
 TEST_F(GarageScene, BackButtonsWalkTheMenusInReverse) {
     const std::string failure = Run(R"(
 set-pref PrivacyPolicy int 1
