@@ -15,8 +15,12 @@
 #include "platform/sdk/MediationSdk.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 namespace {
 // The installed game carries its fonts; from a build folder they come from the system.
@@ -28,6 +32,37 @@ void UseInstalledFonts() {
     if (!std::filesystem::exists(fonts / FontLibrary::RegularFile, error)) return;
     UiSystem::Get().Fonts().SetDirectory(fonts.string());
     Log::Plain("data: fonts from ", fonts.string());
+}
+
+// The ad SDKs' keys, unit ids and behaviour: the `[ads]` table of the settings file shipped
+// with the game, then of the player's own ($XDG_CONFIG_HOME/pedal-rush/settings.toml), each
+// over the one before. A file that cannot be read as settings is named in the log and changes
+// nothing; a bad value keeps the value before it.
+void ConfigureAdSdks(Engine& engine) {
+    AdSdkSettings settings;
+    std::vector<std::filesystem::path> files;
+    if (std::string data = Application::DataDirectory(); !data.empty())
+        files.push_back(std::filesystem::path(data) / "settings.toml");
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        files.push_back(std::filesystem::path(config) / "pedal-rush" / "settings.toml");
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        files.push_back(std::filesystem::path(home) / ".config" / "pedal-rush" / "settings.toml");
+    for (const std::filesystem::path& file : files) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(file, missing)) continue;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        if (!in || !settings.ReadToml(text.str(), error))
+            Log::Error("settings: ", file.string(),
+                       " is not a settings file; the ad settings keep their values");
+        else if (!error.empty())
+            Log::Error("settings: ", file.string(), ": ", error);
+    }
+    // The key and unit ids reach the SDKs through the game's ad layer, which reads them here.
+    engine.System<MediationSdk>().Configure(settings);
+    engine.System<BannerSdk>().Configure(settings);
 }
 } // namespace
 
@@ -55,6 +90,7 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     // The ad SDKs draw their ads over the game and raise their events on threads of their own.
     engine.InstallSystem(std::make_unique<MediationSdk>());
     engine.InstallSystem(std::make_unique<BannerSdk>());
+    ConfigureAdSdks(engine);
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
     UseInstalledFonts();
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.
