@@ -4,6 +4,8 @@
 #include "ads/AdsFixture.h"
 
 #include "ads/AdCaller.h"
+#include "ads/ShowInterstitialAd.h"
+#include "ads/ShowRewardedAd.h"
 #include "ads/WatchVideoStore.h"
 #include "core/PrefKeys.h"
 #include "platform/audio/AudioSystem.h"
@@ -67,24 +69,70 @@ TEST_F(FullScreenAds, SpacingIsTestedBeforeTheAvailabilityQuestion) {
     struct Case {
         const char* what;
         bool flag;
+        float delay;
         float sinceLast; // game-clock seconds since the last interstitial was handed to the SDK
         bool asked;
     };
     const Case cases[] = {
-        {"first one at 0.5 s with the defaults", true, 0.5f + 10, true},
-        {"9 s after the last one", true, 9, false},
-        {"just at the spacing", true, 10, false},
-        {"10.5 s after the last one", true, 10.5f, true},
-        {"flag off", false, 30, false},
+        {"first one at 0.5 s with the defaults", true, 10, 0.5f + 10, true},
+        {"9 s after the last one", true, 10, 9, false},
+        {"just at the spacing", true, 10, 10, false},
+        {"10.5 s after the last one", true, 10, 10.5f, true},
+        {"flag off", false, 10, 30, false},
+        {"a 60 s spacing, game clock 49 s", true, 60, 49 + 10, false},
+        {"a 60 s spacing, game clock 50.5 s", true, 60, 50.5f + 10, true},
     };
     for (const Case& c : cases) {
         facade->showInterstitialAdsFlag = c.flag;
+        facade->interstitialAdDelayTime = c.delay;
         facade->lastTimeInterstitialAdCalled = Time::GameTime() - c.sinceLast;
         const int before = Loads(AdKind::Interstitial);
         facade->ShowInterstitialAd();
         EXPECT_EQ(Loads(AdKind::Interstitial) - before, c.asked ? 1 : 0) << c.what;
         ASSERT_TRUE(Settle()); // the failure clears the in-progress mark again
     }
+}
+
+TEST_F(FullScreenAds, APanelThatOpensAsksEachTimeAndTheSpacingDropsTheSecond) {
+    Boot();
+    ApplyDocument(true, true);
+    ASSERT_TRUE(Settle());
+    for (int i = 0; i < 40; ++i) // past the first spacing
+        Frame();
+    GameObject* panel = GameObject::Create("Panel");
+    panel->SetActive(false);
+    panel->AddComponent<ShowInterstitialAd>();
+    GameObject* videoPanel = GameObject::Create("VideoPanel");
+    videoPanel->SetActive(false);
+    auto* video = videoPanel->AddComponent<ShowRewardedAd>();
+    video->rewardedAdId = 9999;
+
+    panel->SetActive(true);
+    ASSERT_TRUE(sdk.IsShowingFullScreenAd());
+    const float shown = facade->lastTimeInterstitialAdCalled;
+    for (int i = 0; i < 10 && !sdk.ShowingView()->CloseAvailable(); ++i)
+        Frame();
+    sdk.ShowingView()->Close();
+    ASSERT_TRUE(Settle()); // the hidden event starts the next load
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(sdk.IsInterstitialReady("inter"));
+    panel->SetActive(false);
+    panel->SetActive(true); // within the spacing: dropped
+    EXPECT_FALSE(sdk.IsShowingFullScreenAd());
+    EXPECT_EQ(facade->lastTimeInterstitialAdCalled, shown);
+
+    // The rewarded panel stores its id before asking, and only when online.
+    Data_Container::currentRewardedAdId = 1;
+    Network::SetOffline(true);
+    video->gameObject->SetActive(true);
+    EXPECT_EQ(Data_Container::currentRewardedAdId, 1);
+    video->gameObject->SetActive(false);
+    Network::SetOffline(false);
+    video->gameObject->SetActive(true);
+    EXPECT_EQ(Data_Container::currentRewardedAdId, 9999);
+    EXPECT_TRUE(sdk.IsShowingFullScreenAd());
+    sdk.ShowingView()->Close();
+    ASSERT_TRUE(Settle());
 }
 
 TEST_F(FullScreenAds, FailedLoadsRetryOnTheirSchedules) {
