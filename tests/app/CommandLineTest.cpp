@@ -195,6 +195,32 @@ TEST_F(CommandLine, SignalsEndTheRunWithTheirOwnCodesAndKeepWhatWasSaved) {
     }
 }
 
+TEST_F(CommandLine, TheAdSettingsComeFromThePlayersSettingsFileAndABadOneIsNamed) {
+    fs::create_directories(dir / "config" / "pedal-rush");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    struct Case {
+        const char* text;
+        const char* log; // in the error log, or empty
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"[ads]\nrewarded_ad_unit_id = \"my-video\"\n", "", "my-video"},
+        {"[ads]\nrewarded_ad_unit_id = 5\n", "ads.rewarded_ad_unit_id is not a text",
+         "ENTER_REWARD_AD_UNIT_ID_HERE"},
+        {"[ads\nnot settings", "is not a settings file", "ENTER_REWARD_AD_UNIT_ID_HERE"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "config" / "pedal-rush" / "settings.toml") << c.text;
+        Outcome o =
+            RunGame("--headless --offline " + Data() + " " +
+                    Script(std::string("expect-value Ads ApplovinAdsController RewardedAdUnitId == ") +
+                           c.unit + "\n"));
+        EXPECT_EQ(o.exitCode, 0) << c.text << o.output;
+        if (*c.log) EXPECT_NE(o.output.find(c.log), std::string::npos) << o.output;
+    }
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(CommandLine, ScriptsDriveTheGameAndAFailedExpectationNamesItsLine) {
     Outcome ok = RunGame("--headless " + Data() + " " +
                          Script("frames 2\nexpect-active Data_Container true\nset-pref Currency int 10\n"

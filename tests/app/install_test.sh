@@ -14,7 +14,8 @@ fail() { echo "install: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install failed"; }
 
 for f in bin/pedal-rush share/applications/pedal-rush.desktop \
-         share/pedal-rush/fonts/DejaVuSans.ttf share/pedal-rush/fonts/DejaVuSans-Bold.ttf; do
+         share/pedal-rush/fonts/DejaVuSans.ttf share/pedal-rush/fonts/DejaVuSans-Bold.ttf \
+         share/pedal-rush/settings.toml; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
 done
 [ -x "$prefix/bin/pedal-rush" ] || fail "bin/pedal-rush cannot be run"
