@@ -41,8 +41,14 @@ void UseInstalledFonts() {
 void ConfigureAdSdks(Engine& engine) {
     AdSdkSettings settings;
     std::vector<std::filesystem::path> files;
-    if (std::string data = Application::DataDirectory(); !data.empty())
+    // Installed, it lies in the game's data folder; in a build tree, next to the executable.
+    if (std::string data = Application::DataDirectory(); !data.empty()) {
         files.push_back(std::filesystem::path(data) / "settings.toml");
+    } else {
+        std::error_code error;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) files.push_back(exe.parent_path() / "settings.toml");
+    }
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         files.push_back(std::filesystem::path(config) / "pedal-rush" / "settings.toml");
     else if (const char* home = std::getenv("HOME"); home && *home)

@@ -205,9 +205,10 @@ TEST_F(CommandLine, TheAdSettingsComeFromThePlayersSettingsFileAndABadOneIsNamed
     };
     const Case cases[] = {
         {"[ads]\nrewarded_ad_unit_id = \"my-video\"\n", "", "my-video"},
-        {"[ads]\nrewarded_ad_unit_id = 5\n", "ads.rewarded_ad_unit_id is not a text",
-         "ENTER_REWARD_AD_UNIT_ID_HERE"},
-        {"[ads\nnot settings", "is not a settings file", "ENTER_REWARD_AD_UNIT_ID_HERE"},
+        // A bad value or file keeps what the game's own settings file (next to the executable
+        // in a build tree) says.
+        {"[ads]\nrewarded_ad_unit_id = 5\n", "ads.rewarded_ad_unit_id is not a text", "pedal-rush-rewarded"},
+        {"[ads\nnot settings", "is not a settings file", "pedal-rush-rewarded"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "config" / "pedal-rush" / "settings.toml") << c.text;

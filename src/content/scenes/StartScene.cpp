@@ -15,10 +15,6 @@
 namespace Scenes {
 
 namespace {
-// The stand-in mediation SDK's key when the settings name none.
-constexpr const char* StandInSdkKey =
-    "prStandInMediationKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVW-XYZ01";
-
 // The ad façade and the two network layers behind it, kept across loads. The SDK key and the
 // ad-unit ids come from the ad settings.
 void AdsObject() {
@@ -26,7 +22,7 @@ void AdsObject() {
     GameObject* ads = GameObject::Create("Ads");
     ads->AddComponent<ShowAdsController>()->dontDestroyOnLoad = true;
     auto* full = ads->AddComponent<ApplovinAdsController>();
-    full->MaxSdkKey = settings.maxSdkKey.empty() ? std::string(StandInSdkKey) : settings.maxSdkKey;
+    full->MaxSdkKey = settings.maxSdkKey; // none: the SDK says so and serves no ads
     full->InterstitialAdUnitId = settings.interstitialAdUnitId;
     full->RewardedAdUnitId = settings.rewardedAdUnitId;
     auto* banners = ads->AddComponent<AdmobAdsController>();
