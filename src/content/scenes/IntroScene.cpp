@@ -107,7 +107,7 @@ void BuildIntro() {
     auto* intro = root->AddComponent<CutSceneController>();
     GameObject* first = Shot(&root->transform, "CutScene1", {3.4f, 1.1f, 0.4f}, {0, 0.7f, 0.2f}, 45);
     GameObject* second = Shot(&root->transform, "CutScene2", {0.6f, 0.35f, 5.5f}, {0, 0.9f, 0}, 55);
-    GameObject* third = Shot(&root->transform, "CutScene3", {-9, 14, -12}, {0, 0, 40}, 55);
+    GameObject* third = Shot(&root->transform, "CutScene3", {-6, 9, -9}, {0, 0, 22}, 55);
     second->SetActive(false);
     third->SetActive(false);
     intro->CutScene1 = first;
