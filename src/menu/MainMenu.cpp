@@ -1,6 +1,7 @@
 #include "menu/MainMenu.h"
 
 #include "core/PrefKeys.h"
+#include "menu/TemplateKeys.h"
 #include "platform/app/Application.h"
 #include "platform/app/OpenUrl.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +32,11 @@ bool OnAndroid() {
 
 void MainMenu::Start() {
     PreferenceStore& prefs = PreferenceStore::Current();
+    using Type = PreferenceStore::ValueType;
+    for (const char* key : {PrefKeys::FirstRun, PrefKeys::Coins, PrefKeys::SettingsDeveloperKeys})
+        TemplateKeys::HasExpectedType(key, Type::Int);
+    for (const char* key : {PrefKeys::NativeWidth, PrefKeys::NativeHeight})
+        TemplateKeys::HasExpectedType(key, Type::Float);
     if (GameObject* music = GameObject::Find("LevelMusic(Clone)")) gameObject->GetEngine().Destroy(music);
     if (prefs.GetFloat(PrefKeys::NativeWidth) == 0.f || prefs.GetFloat(PrefKeys::NativeHeight) == 0.f) {
         prefs.SetFloat(PrefKeys::NativeWidth, static_cast<float>(Screen::Width()));

@@ -1,6 +1,7 @@
 #include "menu/TemplateSelection.h"
 
 #include "core/PrefKeys.h"
+#include "menu/TemplateKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
@@ -32,6 +33,7 @@ int32_t TemplateSelection::Price(int index) const {
 
 void TemplateSelection::OnEnable() {
     if (Count() == 0) return;
+    TemplateKeys::HasExpectedType(selectedKey, PreferenceStore::ValueType::Int);
     int saved = PreferenceStore::Current().GetInt(selectedKey);
     if (saved < 0 || saved >= Count()) {
         Log::Error("the saved ", selectedKey, " ", saved, " is not one of the ", Count(), " on the ", family,

@@ -127,6 +127,24 @@ TEST_F(MenuTest, DeveloperKeysDoNothingUnlessTheirSettingIsOn) {
     EXPECT_EQ(Prefs().GetInt(PrefKeys::Coins), 500);
 }
 
+TEST_F(MenuTest, AKeySavedWithTheWrongTypeIsLoggedOnceAndReadAsAbsent) {
+    Prefs().SetFloat(PrefKeys::FirstRun, 3.f);
+    Prefs().SetString(PrefKeys::Coins, "lots");
+    Prefs().SetString(PrefKeys::NativeWidth, "wide");
+    Prefs().SetInt(PrefKeys::SettingsDeveloperKeys, 1);
+    Log::Capture log;
+    Open();
+    for (const char* key : {"FirstRun", "Coins", "NativeWidth"})
+        EXPECT_EQ(log.Count(Log::Channel::Error, std::string("\"") + key + "\""), 1) << key;
+    EXPECT_EQ(Prefs().GetInt(PrefKeys::FirstRun), 3) << "the first-run block ran";
+    EXPECT_EQ(Prefs().GetInt(PrefKeys::Coins), 500);
+    EXPECT_EQ(coins->GetText(), "500");
+    EXPECT_GT(Prefs().GetFloat(PrefKeys::NativeWidth), 0.f);
+    EXPECT_TRUE(menu->developerKeys) << "a key of the right type still counts";
+    engine.Step(1.f / 60);
+    EXPECT_EQ(log.Lines(Log::Channel::Error).size(), 3u) << "once, not every frame";
+}
+
 TEST_F(MenuTest, StoreLinksCarryThePackageOrDeveloperId) {
     EXPECT_EQ(MainMenu::AppLink("com.maker.game"),
               "https://play.google.com/store/apps/details?id=com.maker.game");
