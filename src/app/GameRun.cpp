@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/Network.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <chrono>
@@ -112,6 +113,10 @@ int RunGame(const RunOptions& options) {
     Content::Register(engine);
     Network::SetOffline(options.offline);
     if (!options.contentAddress.empty()) ContentSettings::Instance().contentAddress = options.contentAddress;
+    AnalyticsSdkSettings analytics;
+    analytics.eventFile = dataDir / AnalyticsSdk::FileName;
+    analytics.collector = options.analyticsCollector;
+    AnalyticsSdk::Get().Configure(analytics);
     if (!options.screenshot.empty() && !windowed)
         return Refuse("no screenshot: there is no window (run with a display, e.g. under xvfb-run)");
 

@@ -17,8 +17,9 @@ struct RunOptions {
     bool autoplay = false;   // ride with the autopilot and print a summary
     bool frameStats = false; // print frame-rate, start-up and memory figures at the end (turns vsync off)
 
-    bool offline = false;       // no web request is made; the network reads as not reachable
-    std::string contentAddress; // the host of the maker's documents, instead of the setting's
+    bool offline = false;           // no web request is made; the network reads as not reachable
+    std::string contentAddress;     // the host of the maker's documents, instead of the setting's
+    std::string analyticsCollector; // where the analytics events are posted; none: kept on disk
 };
 
 // What the process's exit code says.

@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
     cli.add_option("--content-address", options.contentAddress,
                    "where the maker's documents are fetched from, e.g. http://127.0.0.1:8765/")
         ->check(WebAddress());
+    cli.add_option("--analytics-collector", options.analyticsCollector,
+                   "post the analytics events kept in the data folder to this address, e.g. "
+                   "http://127.0.0.1:8766/collect")
+        ->check(WebAddress());
     cli.add_flag_callback(
         "--verbose", [] { Log::SetVerbose(true); },
         "also show the sound library's own messages (kept quiet otherwise)");

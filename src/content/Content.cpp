@@ -11,6 +11,8 @@ void Register(Engine& engine) {
     engine.RegisterScene("Start", Scenes::BuildStart);
     engine.RegisterScene("Garage", Scenes::BuildGarage);
     Scenes::RegisterRideScenes(engine);
+    engine.RegisterScene("Intro", Scenes::BuildIntro);
+    engine.RegisterScene("MainMenu", Scenes::BuildMainMenu);
 }
 
 } // namespace Content

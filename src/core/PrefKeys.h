@@ -57,6 +57,11 @@ inline constexpr const char* SteerSpeed = "SteerSpeed";
 inline constexpr const char* NativeWidth = "NativeWidth";
 inline constexpr const char* NativeHeight = "NativeHeight";
 inline constexpr const char* SelectedDriveType = "SelectedDriveType";
+// The level (0 for the first, the scene "Level1") and the bike chosen in the bike-template menu.
+inline constexpr const char* SelectedLevel = "SelectedLevel";
+inline constexpr const char* SelectedBike = "SelectedBike";
+// 1: the bike-template menu's developer keys (H wipes the saved data, E adds coins) work.
+inline constexpr const char* SettingsDeveloperKeys = "Settings.DeveloperKeys";
 
 // Advertising consent.
 inline constexpr const char* IsConsentSetted = "IsConsentSetted";
@@ -101,6 +106,16 @@ inline std::string OwnedWheel(const std::string& vehicle, int wheel) {
 }
 
 // Numbered families.
+// The bike-template menu's unlocks: 3 = unlocked ("Level0", "DriveType2", "Bike1").
+inline std::string LevelUnlocked(int level) {
+    return "Level" + std::to_string(level);
+}
+inline std::string DriveTypeUnlocked(int driveType) {
+    return "DriveType" + std::to_string(driveType);
+}
+inline std::string BikeUnlocked(int bike) {
+    return "Bike" + std::to_string(bike);
+}
 inline std::string GetWatchVideo(int slot) {
     return "GetWatchVideo" + std::to_string(slot);
 }

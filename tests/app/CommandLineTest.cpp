@@ -267,6 +267,33 @@ TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
     EXPECT_EQ(o.output.find("\"name\":\"StartScreen\""), std::string::npos) << "the start scene is gone";
 }
 
+// The checkpoint flavour from the garage's button: the intro, its menu's first run, and the
+// three choice screens, a locked drive type bought with the starting coins, to the level.
+TEST_F(CommandLine, TheGarageLeadsThroughTheIntroAndTheBikeMenuToALevel) {
+    Outcome o = RunGame("--headless " + Data() + " " +
+                        Script("load-scene Garage\n"
+                               "click GarageCanvas/MainMenu/CheckpointRideButton\n"
+                               "wait 1\n"
+                               "expect-value * CutSceneController shot == 1\n"
+                               "wait 30\n"
+                               "expect-pref Coins == 500\n"
+                               "expect-pref FirstRun == 3\n"
+                               "click MenuCanvas/MainPanel/Card/PlayButton\n"
+                               "expect-active MenuCanvas/MainPanel false\n"
+                               "click MenuCanvas/LevelScreen/Card/Select\n"
+                               "expect-pref SelectedLevel == 0\n"
+                               "click MenuCanvas/DriveTypeScreen/Card/Next\n"
+                               "click MenuCanvas/DriveTypeScreen/Card/Unlock\n"
+                               "expect-pref Coins == 0\n"
+                               "click MenuCanvas/DriveTypeScreen/Card/Select\n"
+                               "expect-pref SelectedDriveType == 1\n"
+                               "click MenuCanvas/BikeScreen/Card/Select\n"
+                               "frames 2\n"
+                               "expect-pref SelectedBike == 0\n"));
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    EXPECT_NE(o.output.find("scene 'MainMenu' loaded"), std::string::npos) << o.output;
+}
+
 TEST_F(CommandLine, HeadlessRunsRepeatForASeed) {
     // Ten seconds of autopiloted riding on Bullet, then every object's place.
     std::string args =

@@ -11,6 +11,7 @@
 #include "content/garage/SettingsControls.h"
 #include "core/KQ_GraphicsLevel.h"
 #include "core/PrefKeys.h"
+#include "core/SceneLink.h"
 #include "core/SoundManager.h"
 #include "core/ui/CoinsUpdater.h"
 #include "core/ui/RatingPngSetter.h"
@@ -148,6 +149,11 @@ void MainMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
                {}, it->colour, 18);
         x -= 185;
     }
+    // The second ride flavour: its intro, then its own menu.
+    Button* checkpointRide = Action(&menu->transform, "CheckpointRideButton", "CHECKPOINT RIDE", {1, 0},
+                                    {210, 46}, {x - 20, 45}, nullptr, "", {}, ButtonOrange, 18);
+    checkpointRide->BindOperation(checkpointRide->gameObject->AddComponent<SceneLink>(), "LoadScene",
+                                  {std::string("Intro")});
     FirstFocus(menu, first);
 }
 

@@ -7,5 +7,8 @@ class Engine;
 namespace Scenes {
 void BuildStart();
 void BuildGarage();
+// The checkpoint flavour's way in: the intro, then the bike-template menu.
+void BuildIntro();
+void BuildMainMenu();
 void RegisterRideScenes(Engine& engine);
 } // namespace Scenes

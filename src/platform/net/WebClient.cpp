@@ -51,13 +51,20 @@ bool Configure(Running& r) {
     WebTransfer& t = *r.transfer;
     CURL* e = r.easy;
     r.headers = curl_slist_append(nullptr, "Expect:"); // no 100-continue
+    if (t.post && !t.contentType.empty())
+        r.headers = curl_slist_append(r.headers, ("Content-Type: " + t.contentType).c_str());
     bool ok = true;
     auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
     set(curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()));
     set(curl_easy_setopt(e, CURLOPT_PRIVATE, &r));
     set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.curlError));
     set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+    if (t.post) {
+        set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size())));
+        set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.data()));
+    } else {
+        set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
+    }
     set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headers));
     set(curl_easy_setopt(e, CURLOPT_USERAGENT, "PedalRush"));
     set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));

@@ -56,6 +56,16 @@ WebRequest WebRequest::GetTexture(std::string url, const WebLimits& limits) {
     return r;
 }
 
+WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType,
+                            const WebLimits& limits) {
+    WebRequest r;
+    r.transfer = MakeTransfer(std::move(url), WebTransfer::Kind::Text, limits);
+    r.transfer->post = true;
+    r.transfer->postBody = std::move(body);
+    r.transfer->contentType = std::move(contentType);
+    return r;
+}
+
 WebRequest::WebRequest() = default;
 
 WebRequest::WebRequest(WebRequest&& other) noexcept

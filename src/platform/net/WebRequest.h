@@ -1,5 +1,6 @@
 #pragma once
-// A web request as the game holds it: a GET of a text document or of a picture, sent once
+// A web request as the game holds it: a GET of a text document or of a picture, or a POST of a
+// text body, sent once
 // and read when done. Main thread only.
 //
 //     Routine JsonParsing::ReadLinks() {
@@ -32,6 +33,9 @@ public:
     // The answer must be a PNG or JPEG picture within the limits' picture size; it is decoded on
     // the worker.
     static WebRequest GetTexture(std::string url, const WebLimits& limits = {});
+    // A POST of `body` with the given content type; the answer is read as a text document.
+    static WebRequest Post(std::string url, std::string body, std::string contentType,
+                           const WebLimits& limits = {});
 
     WebRequest();
     WebRequest(WebRequest&& other) noexcept;

@@ -23,6 +23,10 @@ struct WebTransfer {
     // The request.
     std::string url;
     Kind kind = Kind::Text;
+    // A POST when set: the body sent and its content type (a text answer is read as for a GET).
+    bool post = false;
+    std::string postBody;
+    std::string contentType;
     WebLimits limits;
     std::weak_ptr<WebClient> client; // to wake when the request is aborted
 

@@ -1,0 +1,185 @@
+// The bike-template menu: the checkpoint flavour's coins, its main panel and the three choice
+// screens (level, drive type, bike) that lead into the chosen level, over the bike standing in
+// the evening light.
+
+#include "content/garage/GarageBackdrop.h"
+#include "content/garage/GarageUi.h"
+#include "content/garage/MenuNavigation.h"
+#include "content/hud/UiParts.h"
+#include "content/scenes/Scenes.h"
+#include "core/LinkSettings.h"
+#include "core/PrefKeys.h"
+#include "core/VehicleCatalogue.h"
+#include "menu/MainMenu.h"
+#include "menu/TemplateSelection.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
+#include "platform/log/Check.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+#include <vector>
+
+namespace Scenes {
+
+namespace {
+
+using namespace UiParts;
+
+// The coins a first run starts with.
+constexpr int32_t StartingCoins = 500;
+
+void Backdrop3D() {
+    RenderSettings& look = RenderSettings::Active();
+    look.ambientLight = Color(0.45f, 0.42f, 0.5f);
+    look.skyColor = Color(0.3f, 0.32f, 0.55f);
+    look.fog = true;
+    look.fogColor = Color(0.35f, 0.35f, 0.55f);
+    look.fogStartDistance = 20;
+    look.fogEndDistance = 80;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform.SetRotation(Math::Euler(25, 140, 0));
+    sun->AddComponent<Light>(LightType::Directional, Color(1, 0.7f, 0.5f), 1.f);
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>()->fieldOfView = 45;
+    camera->AddComponent<AudioListener>();
+    camera->transform.SetPosition({-3.2f, 1.5f, 3.6f});
+    camera->transform.LookAt({0.6f, 0.6f, 0});
+    std::vector<MeshPart> ground{
+        {MeshBuilder::Box({80, 0.2f, 80}, Color(0.28f, 0.45f, 0.25f)), MeshBuilder::TRS({0, -0.1f, 0})},
+        {MeshBuilder::Box({6, 0.04f, 80}, Color(0.2f, 0.2f, 0.22f)), MeshBuilder::TRS({0, 0.02f, 0})}};
+    GameObject* g = GameObject::Create("Ground");
+    g->AddComponent<MeshRenderer>(MeshBuilder::Merge(ground, "menu ground"),
+                                  Material::Create("Ground", Color::White()));
+    const std::vector<Cars>& cars = VehicleCatalogue::Instance().cars;
+    PR_REQUIRE(!cars.empty() && cars.front().playerCar, "menu: the vehicle list has no bike to show");
+    GameObject* bike = Engine::Current().Instantiate(cars.front().playerCar);
+    bike->SetName("MenuBike");
+    bike->transform.SetRotation(Math::Euler(0, 60, 0));
+    GarageSet::MakeShowpiece(bike);
+}
+
+// One binding that hides `from` and shows `to`.
+void Switch(Button* button, MainMenu& menu, const std::string& from, const std::string& to) {
+    button->BindOperation(&menu, "SetFalse", {from});
+    button->BindOperation(&menu, "SetTrue", {to});
+}
+
+struct Choice {
+    const char* name;
+    const char* family;
+    const char* key;
+    const char* title;
+    std::vector<std::string> names;
+    std::vector<int32_t> prices;
+};
+
+TemplateSelection* ChoiceScreen(Transform* canvas, MainMenu& menu, const Choice& c, const std::string& back) {
+    GameObject* screen = Element(canvas, c.name, Vector2(0.5f), {1280, 720}, {0, 0});
+    Transform* card = GarageUi::Card(&screen->transform, "Card", c.title, {560, 380}, {0, -20});
+    auto* choice = screen->AddComponent<TemplateSelection>();
+    choice->family = c.family;
+    choice->selectedKey = c.key;
+    choice->names = c.names;
+    choice->prices = c.prices;
+    choice->caption = Label(card, "Entry", "", Vector2(0.5f), {360, 60}, {0, 50}, 34,
+                            TextAnchor::MiddleCenter, White, true);
+    choice->priceText =
+        Label(card, "Price", "", Vector2(0.5f), {300, 40}, {0, 0}, 24, TextAnchor::MiddleCenter, Gold);
+    GameObject* badge = Label(card, "Locked", "LOCKED", Vector2(0.5f), {200, 30}, {0, -35}, 20,
+                              TextAnchor::MiddleCenter, GarageUi::ButtonRed)
+                            ->gameObject;
+    choice->lockedBadge = badge;
+    GarageUi::Action(card, "Previous", "<", Vector2(0.5f), {60, 60}, {-220, 50}, choice, "Previous", {},
+                     ButtonGrey, 30);
+    GarageUi::Action(card, "Next", ">", Vector2(0.5f), {60, 60}, {220, 50}, choice, "Next", {}, ButtonGrey,
+                     30);
+    choice->selectButton = GarageUi::Action(card, "Select", "SELECT", Vector2(0.5f), {200, 56}, {0, -100},
+                                            choice, "Select", {}, GarageUi::ButtonGreen, 26)
+                               ->gameObject;
+    choice->unlockButton = GarageUi::Action(card, "Unlock", "UNLOCK", Vector2(0.5f), {200, 56}, {0, -100},
+                                            choice, "Unlock", {}, GarageUi::ButtonOrange, 26)
+                               ->gameObject;
+    Button* backButton = GarageUi::Action(card, "Back", "BACK", Vector2(0.5f), {140, 44}, {0, -160}, nullptr,
+                                          "", {}, ButtonGrey, 20);
+    Switch(backButton, menu, c.name, back);
+    screen->SetActive(false);
+    return choice;
+}
+
+} // namespace
+
+void BuildMainMenu() {
+    Backdrop3D();
+    GameObject* canvasObject = GameObject::Create("MenuCanvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<MenuNavigation>();
+    Transform* canvas = &canvasObject->transform;
+    auto* menu = canvasObject->AddComponent<MainMenu>();
+    menu->startingScore = StartingCoins;
+
+    Label(canvas, "Title", "CHECKPOINT RIDE", {0.5f, 1}, {800, 80}, {0, -70}, 54, TextAnchor::MiddleCenter,
+          Gold, true);
+    Label(canvas, "CoinsCaption", "COINS", {1, 1}, {120, 40}, {-230, -40}, 22, TextAnchor::MiddleRight);
+    menu->totalCoins = Label(canvas, "TotalCoins", "0", {1, 1}, {160, 40}, {-90, -40}, 26,
+                             TextAnchor::MiddleLeft, Gold, true);
+
+    GameObject* main = Element(canvas, "MainPanel", Vector2(0.5f), {1280, 720}, {0, 0});
+    Transform* card = GarageUi::Card(&main->transform, "Card", "", {340, 400}, {-380, -40});
+    struct Entry {
+        const char* name;
+        const char* caption;
+        Vector4 colour;
+    };
+    const Entry entries[] = {{"PlayButton", "PLAY", GarageUi::ButtonGreen},
+                             {"GarageButton", "HIGHWAY GARAGE", ButtonBlue},
+                             {"MoreGamesButton", "MORE GAMES", ButtonBlue},
+                             {"ExitButton", "QUIT", ButtonGrey}};
+    float y = 120;
+    for (const Entry& e : entries) {
+        Button* b = GarageUi::Action(card, e.name, e.caption, Vector2(0.5f), {280, 60}, {0, y}, nullptr, "",
+                                     {}, e.colour, 24);
+        const std::string name = e.name;
+        if (name == "PlayButton") Switch(b, *menu, "MainPanel", "LevelScreen");
+        if (name == "GarageButton") b->BindOperation(menu, "LoadLevel", {std::string("Garage")});
+        if (name == "MoreGamesButton")
+            b->BindOperation(menu, "OpenDeveloper", {LinkSettings::Instance().developerId});
+        if (name == "ExitButton") b->BindOperation(menu, "Exit");
+        y -= 80;
+    }
+
+    // The levels the game has: "Level1", "Level2"... (at least the first, which is logged when
+    // it is missing).
+    Choice levels{"LevelScreen", "Level", PrefKeys::SelectedLevel, "LEVEL", {}, {}};
+    for (int i = 0; i == 0 || Engine::Current().HasScene(TemplateSelection::LevelScene(i)); ++i) {
+        levels.names.push_back("LEVEL " + std::to_string(i + 1));
+        levels.prices.push_back(i * 2000);
+    }
+    const Choice driveTypes{"DriveTypeScreen",
+                            "DriveType",
+                            PrefKeys::SelectedDriveType,
+                            "DRIVE TYPE",
+                            {"TIME TRIAL", "FREE RIDE", "TIME TRIAL PRO", "FREE RIDE PRO"},
+                            {0, 500, 1500, 1500}};
+    const Choice bikes{
+        "BikeScreen",   "Bike", PrefKeys::SelectedBike, "BIKE", {"ROAD BIKE", "MOUNTAIN BIKE", "BMX"},
+        {0, 1000, 3000}};
+    TemplateSelection* level = ChoiceScreen(canvas, *menu, levels, "MainPanel");
+    TemplateSelection* drive = ChoiceScreen(canvas, *menu, driveTypes, "LevelScreen");
+    TemplateSelection* bike = ChoiceScreen(canvas, *menu, bikes, "DriveTypeScreen");
+    level->nextScreen = drive->gameObject;
+    drive->nextScreen = bike->gameObject;
+    for (TemplateSelection* s : {level, drive, bike})
+        s->coinsText = menu->totalCoins;
+}
+
+} // namespace Scenes
