@@ -129,7 +129,7 @@ void BuildMainMenu() {
 
     Label(canvas, "Title", "CHECKPOINT RIDE", {0.5f, 1}, {800, 80}, {0, -70}, 54, TextAnchor::MiddleCenter,
           Gold, true);
-    Label(canvas, "CoinsCaption", "COINS", {1, 1}, {120, 40}, {-230, -40}, 22, TextAnchor::MiddleRight);
+    Label(canvas, "CoinsCaption", "COINS", {1, 1}, {120, 40}, {-242, -40}, 22, TextAnchor::MiddleRight);
     menu->totalCoins = Label(canvas, "TotalCoins", "0", {1, 1}, {160, 40}, {-90, -40}, 26,
                              TextAnchor::MiddleLeft, Gold, true);
 
