@@ -12,7 +12,7 @@ cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target test_dispatcher test_log test_sdk test_net
+cmake --build --preset tsan -j "$jobs" --target test_dispatcher test_log test_sdk test_net test_ads
 ctest --preset tsan
 
 # Every fuzz target for a few seconds (scripts/fuzz.sh SECONDS fuzzes for longer).

@@ -50,8 +50,9 @@ std::optional<int32_t> DelaySeconds(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && Blank(text.back()))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    const bool had = !text.empty() && text.front() == '+'; // from_chars takes no plus sign
+    if (had) text.remove_prefix(1);
+    if (text.empty() || (had && (text.front() == '+' || text.front() == '-'))) return std::nullopt;
     int32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -1,7 +1,7 @@
 #include "ads/AppController_Zelvo.h"
 
 #include "platform/engine/Screen.h"
-#include "platform/log/Check.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 
 PR_DESCRIBE(AppController_Zelvo) {}
@@ -22,16 +22,20 @@ float AppController_Zelvo::getRHeight(float pHeight) {
 
 void AppController_Zelvo::ButtonsOff(const std::vector<Ref<GameObject>>& offButton, bool trueOrFalse) {
     for (const Ref<GameObject>& object : offButton) {
-        PR_REQUIRE_OR(object, continue, "ButtonsOff: an object of the list is missing");
-        object->SetActive(trueOrFalse);
+        if (object)
+            object->SetActive(trueOrFalse);
+        else
+            Log::Error("ButtonsOff: an object of the list is missing");
     }
 }
 
 void AppController_Zelvo::CollidersOff(const std::vector<Ref<GameObject>>& offCollider, bool trueOrFalse) {
     for (const Ref<GameObject>& object : offCollider) {
-        PR_REQUIRE_OR(object, continue, "CollidersOff: an object of the list is missing");
-        Collider* collider = object->GetComponent<Collider>();
-        PR_REQUIRE_OR(collider, continue, "CollidersOff: ", object->GetName(), " has no collider");
-        collider->SetEnabled(trueOrFalse);
+        Collider* collider = object ? object->GetComponent<Collider>() : nullptr;
+        if (collider)
+            collider->SetEnabled(trueOrFalse);
+        else
+            Log::Error("CollidersOff: ", object ? object->GetName() : std::string("an object of the list"),
+                       object ? " has no collider" : " is missing");
     }
 }

@@ -51,13 +51,17 @@ Routine ShowAdsFlag_ServerDownload::SettingGameAdIdsToDataBaseCoroutine() {
     std::vector<AdsToShowFlagStruct> entries =
         adsToShowFlagStructList.AdIds.value_or(std::vector<AdsToShowFlagStruct>{});
     const std::string identifier = Application::Identifier();
+    bool applied = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         // Six entries a frame, so a long list never holds one frame up.
         if (i % 6 == 0) co_await WaitForEndOfFrame();
         if (entries[i].BundleId != identifier) continue;
         if (!Apply(entries[i])) co_return;
+        applied = true;
     }
     adsToShowFlagStructList.AdIds.reset();
+    if (!applied)
+        Log::Plain("ad flags: the document has no entry for ", identifier, "; the ads keep their defaults");
 }
 
 bool ShowAdsFlag_ServerDownload::Apply(const AdsToShowFlagStruct& entry) {
@@ -95,6 +99,7 @@ bool ShowAdsFlag_ServerDownload::Apply(const AdsToShowFlagStruct& entry) {
         ads->showRewardedAdsFlag = false;
     }
     dataDownloadedFromServerFlag = true;
+    Log::Plain("ad flags: applied the entry for ", entry.BundleId, "; starting the ad networks");
     ads->InitialAdsCallForAllNetworks();
     return true;
 }
