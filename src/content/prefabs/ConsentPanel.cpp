@@ -1,6 +1,7 @@
 #include "content/prefabs/ConsentPanel.h"
 
 #include "ads/SetUserAccessValueForAdNetworkds.h"
+#include "content/garage/MenuFocus.h"
 #include "content/hud/UiParts.h"
 #include "core/StartScreen.h"
 #include "platform/engine/GameObject.h"
@@ -28,10 +29,12 @@ GameObject* ConsentPanel(StartScreen* loader) {
           "ads for you? With no, you still see ads, just not chosen for you.",
           {0.5f, 1}, {800, 150}, {0, -175}, 24, TextAnchor::MiddleCenter);
     auto* gate = canvas->AddComponent<SetUserAccessValueForAdNetworkds>();
-    TextButton(card, "YesButton", "YES", {0.5f, 0}, {300, 70}, {-170, 70})
-        ->BindOperation(gate, "SetConsentToYes");
+    Button* yes = TextButton(card, "YesButton", "YES", {0.5f, 0}, {300, 70}, {-170, 70});
+    yes->BindOperation(gate, "SetConsentToYes");
     TextButton(card, "NoButton", "NO", {0.5f, 0}, {300, 70}, {170, 70}, ButtonGrey)
         ->BindOperation(gate, "SetConsentToNo");
+    // A keyboard or gamepad answers too.
+    panel->AddComponent<MenuFocus>()->first = yes;
     panel->SetActive(false);
     gate->consentPanelToEnable = panel;
     gate->sceneLoader = loader;
