@@ -9,8 +9,7 @@ namespace AdFlagDocument {
 
 namespace {
 
-// Small on purpose: the document holds a few dozen entries of short texts.
-constexpr JsonLimits Limits{256 * 1024, 8};
+constexpr JsonLimits Limits{MaxBytes, 8};
 
 void ReadEntry(JsonObject& o, AdsToShowFlagStruct& e) {
     o.Read("BundleId", e.BundleId);

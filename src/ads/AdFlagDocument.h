@@ -7,6 +7,7 @@
 //     { "AdIds": [ { "BundleId": "com.pedalrush.game", "ShowAdsFlag": true, ...,
 //                    "InterstitialAdDelayTime": "10", "RewardedAdDelayTime": "30" } ] }
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ struct AdsToShowFlagStructList {
 };
 
 namespace AdFlagDocument {
+// Small on purpose: the document holds a few dozen entries of short texts.
+inline constexpr size_t MaxBytes = 256 * 1024;
 // The document, or none (logged) when it is not one: not JSON, not an object, too big or too
 // deep, or a member of the wrong type.
 std::optional<AdsToShowFlagStructList> Read(std::string_view text);

@@ -24,6 +24,12 @@ std::string ShowAdsFlag_ServerDownload::getUTCTime() {
     return std::to_string(seconds);
 }
 
+WebLimits ShowAdsFlag_ServerDownload::DocumentLimits() {
+    WebLimits limits;
+    limits.maxBodyBytes = AdFlagDocument::MaxBytes;
+    return limits;
+}
+
 void ShowAdsFlag_ServerDownload::Start() {
     StartRoutine(ReadJsonDataForAdIds());
 }
@@ -34,7 +40,7 @@ Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
         co_await NextFrame();
         co_return;
     }
-    WebRequest request = WebRequest::Get(serverUrlForLinks + getUTCTime());
+    WebRequest request = WebRequest::Get(serverUrlForLinks + getUTCTime(), requestLimits);
     co_await request.Send();
     if (request.Result() != WebResult::Success) {
         Log::Plain(request.Error());

@@ -8,6 +8,7 @@
 
 #include "ads/AdFlagDocument.h"
 #include "core/Singleton.h"
+#include "platform/net/WebLimits.h"
 
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     // Set once an entry for this application has been applied; never cleared in a launch.
     bool dataDownloadedFromServerFlag = false;
     AdsToShowFlagStructList adsToShowFlagStructList;
+    // What the request may cost; the body stops where a document would be refused anyway.
+    WebLimits requestLimits = DocumentLimits();
 
     // Seconds since 1970-01-01 UTC, whole, in decimal.
     static std::string getUTCTime();
@@ -27,6 +30,7 @@ public:
     void Start() override;
 
 private:
+    static WebLimits DocumentLimits();
     Routine ReadJsonDataForAdIds();
     Routine SettingGameAdIdsToDataBaseCoroutine();
     // False (logged) when a delay text is not a whole number; the flags are already copied.

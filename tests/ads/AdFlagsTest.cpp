@@ -90,11 +90,14 @@ struct AdFlags : ::testing::Test {
         PreferenceStore::SetCurrent(nullptr);
     }
 
-    // The start scene's two: the façade, and the download pointed at `url`.
+    // The start scene's two: the façade, and the download pointed at `url`, with limits short
+    // enough that a slow host fails within seconds.
     void Start(const std::string& url) {
         ads = GameObject::Create("ShowAdsController")->AddComponent<ShowAdsController>();
         download = GameObject::Create("AdFlags")->AddComponent<ShowAdsFlag_ServerDownload>();
         download->serverUrlForLinks = url;
+        download->requestLimits.totalTimeoutMs = 3000;
+        download->requestLimits.lowSpeedSeconds = 1;
     }
     void Serve(const std::string& document) {
         server.SetJson("flags", document);
@@ -227,6 +230,8 @@ TEST_F(AdFlags, AnythingButAGoodDocumentKeepsTheDefaultsWithALogLine) {
         {"too deep", "/json/flags", "{\"AdIds\":[{\"a\":[[[[[[[[[[1]]]]]]]]]]}]}", Log::Channel::Error,
          "ad-flag document"},
         {"status 500", "/status/500", "", Log::Channel::Plain, "HTTP 500"},
+        {"a slow body", "/slow", "", Log::Channel::Plain, "127.0.0.1"},
+        {"an endless body", "/endless", "", Log::Channel::Plain, "127.0.0.1"},
         {"a redirect to another scheme", "/redirect/ftp", "", Log::Channel::Plain, "127.0.0.1"},
         {"nobody listening", "", "", Log::Channel::Plain, "127.0.0.1"},
     };
