@@ -43,7 +43,7 @@ Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
     WebRequest request = WebRequest::Get(serverUrlForLinks + getUTCTime(), requestLimits);
     co_await request.Send();
     if (request.Result() != WebResult::Success) {
-        Log::Plain(request.Error());
+        Log::Plain("ad flags: ", request.Error(), "; the ads keep their defaults");
         co_return;
     }
     std::optional<AdsToShowFlagStructList> document = AdFlagDocument::Read(request.Text());
