@@ -1,6 +1,7 @@
 #include "ads/ApplovinAdsController.h"
 
 #include "ads/ShowAdsController.h"
+#include "ads/ShowAdsFlag_ServerDownload.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
 #include "platform/audio/AudioSystem.h"
@@ -136,7 +137,11 @@ void ApplovinAdsController::FullScreenClosed() {
 void ApplovinAdsController::InitializeAllAds() {
     Guarded("initialising the ad units", [&] {
         if (isLocallyInitializedFlag) return;
-        const bool applied = adFlagsApplied && adFlagsApplied();
+        // The downloader's mark, unless a test stands in for it.
+        const bool applied = adFlagsApplied ? adFlagsApplied() : [] {
+            ShowAdsFlag_ServerDownload* flags = ShowAdsFlag_ServerDownload::Instance();
+            return flags && flags->dataDownloadedFromServerFlag;
+        }();
         if (!MediationSdk::Get().IsInitialized() || !applied) return; // the later of the two goes on
         ShowAdsController* facade = ShowAdsController::Instance();
         PR_REQUIRE(facade, "ads: no ad façade to read the placement flags from");

@@ -27,8 +27,7 @@ public:
     bool interstitialInitializedLocally = false;
     bool rewardedInitializedLocally = false;
 
-    // Whether the ad-flag document has been applied; set by the downloader that applies it.
-    // Unset, the document counts as not applied.
+    // Whether the ad-flag document has been applied; unset, the downloader's own mark says.
     static inline std::function<bool()> adFlagsApplied;
 
     // The load marks are written by the loaded handlers on the SDK's thread too.

@@ -260,8 +260,8 @@ TEST_F(CommandLine, AScriptReadsTheRideFromTheComponentsProperties) {
 TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
     Outcome o = RunGame(
         "--headless " + Data() + " " +
-        Script(
-            "wait 0.5\nexpect-active GarageHandler true\nexpect-active Data_Container true\ndump scene\n"));
+        Script("click ConsentCanvas/ConsentPanel/Card/YesButton\nwait 0.5\nexpect-active GarageHandler true\n"
+               "expect-active Data_Container true\ndump scene\n"));
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("{\"objects\""), std::string::npos);
     EXPECT_EQ(o.output.find("\"name\":\"StartScreen\""), std::string::npos) << "the start scene is gone";

@@ -29,7 +29,11 @@ struct Played {
 
 // The day's first screens, the first ride, then everything the coins buy.
 const char* const FirstEvening =
-    R"(# the start scene hands over to the garage, which asks for the policy first
+    R"(# the start scene asks for ad consent, then hands over to the garage, which asks for the policy
+expect-active ConsentCanvas/ConsentPanel true
+click ConsentCanvas/ConsentPanel/Card/NoButton
+expect-pref IsConsentSetted == 1
+expect-pref ConsentValue == 0
 wait 1
 expect-active GarageHandler true
 expect-active GarageCanvas/PolicyPanel true

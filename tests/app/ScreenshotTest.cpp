@@ -108,7 +108,7 @@ TEST(Screenshot, TheGaragesScreensAndTheLoadingScreenAreEachDrawn) {
     // A new player's way from the start scene: the main menu, the bikes, the paint shop and
     // the loading screen of a ride.
     std::ofstream(dir / "tour.script")
-        << "set-pref PrivacyPolicy int 1\nwait 1.5\n"
+        << "click ConsentCanvas/ConsentPanel/Card/YesButton\nset-pref PrivacyPolicy int 1\nwait 1.5\n"
         << shot("main") << "click GarageCanvas/MainMenu/Card/PlayButton\nwait 0.7\n"
         << shot("carousel") << "click GarageCanvas/VehicleMenu/modCarPanel/PaintTab\nwait 0.5\n"
         << shot("customise")

@@ -151,6 +151,9 @@ TEST_F(GarageScene, TheStartScenesAdsReachTheGarageAndTheShopsVideoStorePays) {
     const std::string failure = Run(R"(
 set-pref Currency int 100
 set-pref GetWatchVideo0 int 2
+# consent was given at an earlier launch: the start scene goes straight on
+set-pref IsConsentSetted int 1
+set-pref ConsentValue int 1
 load-scene Start
 wait 2
 expect-active Ads true

@@ -73,6 +73,14 @@ TEST_F(SceneListFixture, FromLaunchThroughTheGarageIntoARideAndBack) {
 
     engine.LoadSceneNow(engine.SceneNameAt(0));
     EXPECT_TRUE(engine.FindObjectOfType<StartScreen>());
+    // A fresh start asks for ad consent first and holds the garage until it is answered.
+    StepUntilSwitch(0.5f);
+    ASSERT_EQ(Active(), "Start");
+    Button* yes = nullptr;
+    for (Button* button : engine.FindObjectsOfType<Button>())
+        if (button->gameObject->GetName() == "YesButton") yes = button;
+    ASSERT_TRUE(yes);
+    yes->Press();
     StepUntilSwitch(1);
     ASSERT_EQ(Active(), "Garage");
     // The run's services came along.

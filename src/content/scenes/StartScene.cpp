@@ -3,8 +3,11 @@
 #include "ads/AdmobAdsController.h"
 #include "ads/ApplovinAdsController.h"
 #include "ads/ShowAdsController.h"
+#include "ads/ShowAdsFlag_ServerDownload.h"
+#include "content/prefabs/ConsentPanel.h"
 #include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/SoundManagerObject.h"
+#include "core/ContentSettings.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/StartScreen.h"
@@ -32,7 +35,8 @@ void AdsObject() {
 }
 } // namespace
 
-// The first scene: the persistent services, then straight on to the garage.
+// The first scene: the persistent services and the ad flags' download, then on to the garage
+// (on the first launch once the consent question is answered).
 void BuildStart() {
     GameObject* data = GameObject::Create("Data_Container");
     data->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
@@ -41,7 +45,12 @@ void BuildStart() {
     AdsObject();
     Prefabs::SoundManagerObject();
     Prefabs::PlayerSettingsObject();
-    GameObject::Create("StartScreen")->AddComponent<StartScreen>();
+    auto* flags =
+        GameObject::Create("ShowAdsFlag_ServerDownload")->AddComponent<ShowAdsFlag_ServerDownload>();
+    flags->dontDestroyOnLoad = true;
+    flags->serverUrlForLinks = ContentSettings::Instance().AdFlagAddress();
+    auto* start = GameObject::Create("StartScreen")->AddComponent<StartScreen>();
+    Prefabs::ConsentPanel(start);
 }
 
 } // namespace Scenes
