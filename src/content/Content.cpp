@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/prefabs/TrackChunks.h"
 #include "content/scenes/Scenes.h"
 #include "platform/engine/Engine.h"
 
@@ -11,6 +12,8 @@ void Register(Engine& engine) {
     engine.RegisterScene("Start", Scenes::BuildStart);
     engine.RegisterScene("Garage", Scenes::BuildGarage);
     Scenes::RegisterRideScenes(engine);
+    Prefabs::RegisterTrackChunks();
+    Scenes::RegisterCheckpointScenes(engine);
 }
 
 } // namespace Content

@@ -8,4 +8,6 @@ namespace Scenes {
 void BuildStart();
 void BuildGarage();
 void RegisterRideScenes(Engine& engine);
+// The checkpoint ride's levels ("Level1").
+void RegisterCheckpointScenes(Engine& engine);
 } // namespace Scenes
