@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 PR_DESCRIBE(GameManager) {
@@ -28,6 +29,17 @@ GameManager::AnalyticsSink& Sink() {
     static GameManager::AnalyticsSink sink;
     return sink;
 }
+// A saved whole number the menus write; absent reads as 0, and so does a value saved as another
+// type, which is named in the error log.
+int SavedInt(const char* key) {
+    PreferenceStore& prefs = PreferenceStore::Current();
+    if (!prefs.HasKey(key)) return 0;
+    constexpr int notANumber = std::numeric_limits<int>::min();
+    int value = prefs.GetInt(key, notANumber);
+    if (value != notANumber) return value;
+    Log::Error("saved ", key, " is not a whole number; the checkpoint ride reads it as 0");
+    return 0;
+}
 } // namespace
 
 void GameManager::SetAnalyticsSink(AnalyticsSink sink) {
@@ -39,7 +51,7 @@ void GameManager::SendGameAnalyticsEvent(Progression status) {
 }
 
 void GameManager::Awake() {
-    modeSelected = PreferenceStore::Current().GetInt(PrefKeys::SelectedModeIndex, 0);
+    modeSelected = SavedInt(PrefKeys::SelectedModeIndex);
     SendGameAnalyticsEvent(Progression::Start);
 }
 
@@ -57,7 +69,7 @@ void GameManager::ShowTime() {
 }
 
 Routine GameManager::Run() {
-    int driveType = PreferenceStore::Current().GetInt(PrefKeys::SelectedDriveType, 0);
+    int driveType = SavedInt(PrefKeys::SelectedDriveType);
     bool shown = driveType == 0 || driveType == 2;
     if (shown) ShowTime();
     if (GameObject* menu = timeTrialMenu.Get()) menu->SetActive(shown);
@@ -78,7 +90,7 @@ Routine GameManager::Run() {
     windSource->spatialBlend = 0;
     audioSourceWind = windSource;
 
-    totalScore = PreferenceStore::Current().GetInt(PrefKeys::Coins, 0);
+    totalScore = SavedInt(PrefKeys::Coins);
     if (Text* t = totalScoreText.Get()) t->SetText(std::to_string(totalScore));
 
     co_await WaitForEndOfFrame(); // the bike the scene places exists by now

@@ -2,6 +2,7 @@
 // checkpoints restoring it, and the ride ending when it runs out.
 
 #include "CheckpointFixture.h"
+#include "platform/log/Log.h"
 
 using Progression = GameManager::Progression;
 
@@ -82,4 +83,32 @@ TEST_F(CheckpointFixture, WithoutAnAnalyticsSinkNothingIsSent) {
     manager->EndGame();
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(manager->finishMenu->ActiveSelf());
+}
+
+TEST_F(CheckpointFixture, SavedKeysOfAnotherTypeReadAsZeroWithOneLine) {
+    struct Case {
+        const char* key;
+        bool asText; // else saved as a float
+    };
+    for (Case c : {Case{PrefKeys::SelectedDriveType, true}, Case{PrefKeys::SelectedModeIndex, false},
+                   Case{PrefKeys::Coins, true}}) {
+        SCOPED_TRACE(c.key);
+        prefs->DeleteAll();
+        Log::Capture log;
+        // StartRide saves the drive type itself: the wrong one goes in through the scene.
+        extras = [&] {
+            if (c.asText)
+                prefs->SetString(c.key, "three");
+            else
+                prefs->SetFloat(c.key, 1.5f);
+        };
+        prefs->SetInt(PrefKeys::SelectedModeIndex, 0);
+        engine.LoadSceneNow("Level");
+        Frames(1);
+        Seconds(1.05f);
+        EXPECT_EQ(log.Count(Log::Channel::Error, std::string("saved ") + c.key + " is not a whole number"),
+                  1);
+        EXPECT_EQ(manager->totalScore, 0);
+        EXPECT_EQ(manager->checkpointTime, 29) << "read as drive type 0: timed";
+    }
 }
