@@ -17,6 +17,7 @@
 #include "content/prefabs/TrackChunks.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/bike/BikeDrive.h"
+#include "platform/bike/RideControlButton.h"
 #include "platform/bike/RideControls.h"
 #include "platform/bike/TrafficSpawner.h"
 #include "platform/engine/Engine.h"
@@ -116,6 +117,24 @@ void BuildLevel() {
     Label(&onScreen->transform, "Hint", "W pedal   A / D steer   Space wheelie", {0.5f, 0}, {800, 40},
           {0, 30}, 22, TextAnchor::MiddleCenter, Vector4(1, 1, 1, 0.8f));
     input->controlsParent = onScreen;
+    // The on-screen controls: steer on the left, brake, wheelie and pedal on the right.
+    struct Pad {
+        const char* name;
+        const char* caption;
+        RideControls::Control control;
+        Vector2 anchor, position;
+    };
+    for (const Pad& pad : {Pad{"Left", "<", RideControls::Control::Left, {0, 0}, {80, 80}},
+                           Pad{"Right", ">", RideControls::Control::Right, {0, 0}, {200, 80}},
+                           Pad{"Brake", "Brake", RideControls::Control::Brake, {1, 0}, {-320, 80}},
+                           Pad{"Wheelie", "Wheelie", RideControls::Control::Wheelie, {1, 0}, {-200, 80}},
+                           Pad{"Pedal", "Pedal", RideControls::Control::Throttle, {1, 0}, {-80, 80}}}) {
+        Button* button = TextButton(&onScreen->transform, pad.name, pad.caption, pad.anchor, {104, 84},
+                                    pad.position, Vector4(0.1f, 0.12f, 0.18f, 0.55f), 24);
+        auto* press = button->gameObject->AddComponent<RideControlButton>();
+        press->control = pad.control;
+        press->controls = input;
+    }
 
     GameObject* bikeObject =
         Engine::Current().Instantiate(Prefabs::CheckpointBike(), Vector3(0, 0.02f, 0), Math::Identity());
