@@ -5,6 +5,7 @@
 #include "checkpoint/GameManager.h"
 #include "checkpoint/NextTrigger.h"
 #include "checkpoint/RoadManager.h"
+#include "checkpoint/TrackCleaner.h"
 #include "content/Autopilot.h"
 #include "content/Content.h"
 #include "content/prefabs/TrackChunks.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,18 +63,28 @@ TEST_F(CheckpointLevel, TheAutopilotRidesFromCheckpointToCheckpoint) {
     EXPECT_GT(manager->totalScore, 0) << "the gates paid";
     EXPECT_EQ(manager->deaths, 0);
     EXPECT_LE(std::abs(bike->transform->Position().x), bike->roadHalfWidth + 0.01f);
-    // The chunks follow one another in list order, each right after the one before.
+    // The chunks follow one another in list order, each right after the one before, the last
+    // one being the one the road manager spawned last; those far behind are gone.
     const auto& order = Prefabs::LevelOneChunks();
     std::vector<std::string> chunks = Chunks();
-    ASSERT_GE(chunks.size(), 6u);
-    for (size_t i = 0; i < chunks.size(); ++i)
-        EXPECT_EQ(chunks[i], order[i % order.size()]) << i;
+    ASSERT_GE(chunks.size(), 2u);
+    EXPECT_LE(chunks.size(), 4u) << "chunks left behind are removed";
+    auto* roads = engine.FindObjectOfType<RoadManager>();
+    auto* cleaner = engine.FindObjectOfType<TrackCleaner>();
+    ASSERT_TRUE(roads && cleaner);
+    EXPECT_GT(cleaner->Removed(), 4);
+    size_t n = order.size();
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        size_t back = chunks.size() - 1 - i;
+        EXPECT_EQ(chunks[i], order[(static_cast<size_t>(roads->roadIndex) + n * 8 - back) % n]) << i;
+    }
     std::vector<float> starts;
     for (NextTrigger* t : engine.FindObjectsOfType<NextTrigger>())
         starts.push_back(t->root->transform.Position().z);
     std::sort(starts.begin(), starts.end());
     for (size_t i = 1; i < starts.size(); ++i)
         EXPECT_NEAR(starts[i] - starts[i - 1], Prefabs::ChunkLength, 1e-3);
+    EXPECT_LT(starts.front(), bike->transform->Position().z);
     std::string summary = pilot->Summary("seconds");
     EXPECT_NE(summary.find("\"ride\":\"checkpoint\""), std::string::npos) << summary;
     EXPECT_TRUE(log.Lines(Log::Channel::Error).empty()) << log.PlainText();

@@ -9,6 +9,7 @@
 #include "checkpoint/CountDownSound.h"
 #include "checkpoint/GameManager.h"
 #include "checkpoint/RoadManager.h"
+#include "checkpoint/TrackCleaner.h"
 #include "content/audio/GameClips.h"
 #include "content/hud/UiParts.h"
 #include "content/prefabs/CheckpointBike.h"
@@ -101,7 +102,9 @@ void BuildLevel() {
     grass->AddComponent<MeshRenderer>(
         MeshBuilder::Box({600, 0.02f, 40000}, Color(0.35f, 0.6f, 0.3f), {0, -0.02f, 19000}));
 
-    GameObject::Create("RoadManager")->AddComponent<RoadManager>();
+    GameObject* roads = GameObject::Create("RoadManager");
+    roads->AddComponent<RoadManager>();
+    roads->AddComponent<TrackCleaner>(); // chunks and cars left behind go
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->timeDownSound = GameClips::Get("beep");
     manager->windSound = GameClips::Get("whoosh");
