@@ -1,6 +1,6 @@
 // How much riding one CPU second simulates: the city ride, headless, with the autopilot. Once
 // early in the ride (five traffic cars) and once with the whole traffic pool (fourteen cars,
-// there from 70 s on).
+// there from 70 s on). The checkpoint ride likewise, early on and 40 s in (a dozen chunks laid).
 
 #include "content/Autopilot.h"
 #include "content/Content.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-void RideHeadless(benchmark::State& state, float warmUpSeconds) {
+void RideHeadless(benchmark::State& state, float warmUpSeconds, const char* scene = "city") {
     auto prefs = PreferenceStore::OpenInMemory();
     PreferenceStore::SetCurrent(prefs.get());
     Engine engine;
@@ -24,7 +24,7 @@ void RideHeadless(benchmark::State& state, float warmUpSeconds) {
     renderer->buildHeadlessFrames = false;
     engine.InstallSystem(std::move(renderer));
     Content::Register(engine);
-    engine.LoadSceneNow("city");
+    engine.LoadSceneNow(scene);
     Autopilot::Start(engine);
     constexpr float dt = 1.f / 60;
     for (int i = 0; i < static_cast<int>(warmUpSeconds / dt); ++i)
@@ -50,5 +50,15 @@ void BM_CityRideHeadlessFullTraffic(benchmark::State& state) {
     RideHeadless(state, 75);
 }
 BENCHMARK(BM_CityRideHeadlessFullTraffic)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckpointRideHeadless(benchmark::State& state) {
+    RideHeadless(state, 5, "Level1");
+}
+BENCHMARK(BM_CheckpointRideHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckpointRideHeadlessLater(benchmark::State& state) {
+    RideHeadless(state, 40, "Level1");
+}
+BENCHMARK(BM_CheckpointRideHeadlessLater)->Unit(benchmark::kMicrosecond);
 
 } // namespace

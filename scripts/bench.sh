@@ -33,6 +33,9 @@ cmake --build --preset release -j "$(nproc)" --target pedal-rush
 echo "== windowed ride, 1280x720 under Xvfb"
 xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush --scene city --autoplay --seconds 15 \
     --frame-stats --data-dir "$(mktemp -d)" 2>/dev/null | tail -n 1
+echo "== windowed checkpoint ride, 1280x720 under Xvfb"
+xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush --scene Level1 --autoplay --seconds 15 \
+    --frame-stats --data-dir "$(mktemp -d)" 2>/dev/null | tail -n 1
 
 # The garage in a real window under Xvfb: median frame rate (goal 240 or more) and time from
 # process start to the first frame (goal 0.4 s or less).

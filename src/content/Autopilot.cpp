@@ -1,7 +1,10 @@
 #include "content/Autopilot.h"
 
+#include "checkpoint/GameManager.h"
+#include "checkpoint/ScoreTrigger.h"
 #include "content/prefabs/Pickups.h"
 #include "core/PrefKeys.h"
+#include "platform/bike/BikeDrive.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -89,9 +92,77 @@ int64_t Autopilot::CoinsCollected() const {
     return static_cast<int64_t>(end) - coinsAtStart;
 }
 
+bool Autopilot::RideCheckpointBike() {
+    Engine& engine = gameObject->GetEngine();
+    BikeDrive* bike = engine.FindObjectOfType<BikeDrive>();
+    if (!bike) return false;
+    if (riding.Get() != bike) { // a new ride
+        riding = bike;
+        startedAt = Time::GameTime();
+        topSpeed = 0;
+        endReason.clear();
+        endedAt = finishedAt = -1;
+        targetX = 0;
+    }
+    bike->externalInput = true;
+    Vector3 at = bike->transform->Position();
+    // How much room each line has ahead: the nearest traffic car on it.
+    constexpr float lines[] = {-3, 0, 3};
+    float room[3] = {kNever, kNever, kNever};
+    for (GameObject* car : GameObject::FindGameObjectsWithTag("Traffic Car")) {
+        Vector3 c = car->transform.Position();
+        float ahead = c.z - at.z;
+        if (ahead < -3 || ahead > 60) continue;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(c.x - lines[i]) < 2.2f) room[i] = std::min(room[i], std::max(ahead, 0.f));
+    }
+    // A gate ahead that has not paid yet draws it to its line, while that line is free.
+    float gateX = kNever, gateAhead = kNever;
+    for (ScoreTrigger* gate : engine.FindObjectsOfType<ScoreTrigger>()) {
+        Vector3 g = gate->transform->Position();
+        float ahead = g.z - at.z;
+        if (gate->Entered() || ahead < 0 || ahead > gateAhead) continue;
+        gateAhead = ahead;
+        gateX = g.x;
+    }
+    int best = 1;
+    for (int i = 0; i < 3; ++i)
+        if (room[i] > room[best] + 5) best = i;
+    float target = lines[best];
+    if (gateAhead < 40)
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(lines[i] - gateX) < 1 && room[i] > 25) target = lines[i];
+    // Keep a line already chosen unless another has clearly more room.
+    int current = 1;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(lines[i] - targetX) < 0.5f) current = i;
+    if (room[current] >= 25 && !(gateAhead < 40 && std::abs(target - gateX) < 1)) target = targetX;
+    targetX = target;
+    bike->inputs.throttle = 1;
+    int on = 1;
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(lines[i] - target) < 0.5f) on = i;
+    bike->inputs.brake = room[on] < 8 ? 1.f : 0.f;
+    bike->inputs.steer = std::clamp((targetX - at.x) * 0.8f, -1.f, 1.f);
+    bike->inputs.wheelie = gateAhead < 12 && bike->CurrentSpeed() > 45;
+    topSpeed = std::max(topSpeed, bike->CurrentSpeed());
+    return true;
+}
+
+void Autopilot::Update() {
+    GameManager* manager = gameObject->GetEngine().FindObjectOfType<GameManager>();
+    if (!manager || !manager->Ended() || !endReason.empty() || startedAt < 0) return;
+    endReason = manager->checkpointTime <= 0 ? "time-up" : "crash";
+    endedAt = Time::GameTime();
+    finishedAt = Time::RealtimeSinceStartup() + 1;
+}
+
 void Autopilot::FixedUpdate() {
     VehicleController* bike = VehicleController::PlayerVehicle();
-    if (!bike) return;
+    if (!bike) {
+        RideCheckpointBike();
+        return;
+    }
     if (riding.Get() != bike) { // a new ride (the scene was loaded again)
         riding = bike;
         startedAt = Time::GameTime();
@@ -358,6 +429,21 @@ void Autopilot::RideEnded(KQ_PlayerHandler* handler) {
 }
 
 std::string Autopilot::Summary(const std::string& endedBy) const {
+    if (GameManager* manager = gameObject->GetEngine().FindObjectOfType<GameManager>()) {
+        auto* bike = dynamic_cast<BikeDrive*>(riding.Get());
+        nlohmann::json j;
+        j["ride"] = "checkpoint";
+        j["level"] = gameObject->GetEngine().ActiveScene().name;
+        j["score"] = manager->totalScore;
+        j["deaths"] = manager->deaths;
+        j["countdown"] = manager->checkpointTime;
+        j["distance_km"] = bike ? std::round(bike->Distance() * 1000.0) / 1000.0 : 0.0;
+        j["top_speed_kmh"] = std::round(topSpeed * 10.0) / 10.0;
+        double end = endedAt >= 0 ? endedAt : Time::GameTime();
+        j["seconds"] = startedAt >= 0 ? std::round((end - startedAt) * 100.0) / 100.0 : 0.0;
+        j["ended"] = endReason.empty() ? endedBy : endReason;
+        return j.dump();
+    }
     static const char* modes[] = {"one-way", "two-way", "time-attack", "bomb"};
     KQ_GamePlayHandler* ride = KQ_GamePlayHandler::Instance();
     KQ_PlayerHandler* handler =

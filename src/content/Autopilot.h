@@ -6,6 +6,9 @@
 // is clear again, or stays where it is. In two-way rides it takes the oncoming lanes too when
 // they are clear. With nowhere to go it brakes behind the car (in bomb rides never below the
 // speed the bomb needs). It watches the ride and knows when and why it ended.
+// On a checkpoint ride it rides the bike drive instead: full pedal, the freest of three lines
+// (through the score gates when they are clear), a wheelie just before a gate, and a summary of
+// the checkpoint ride's score, deaths and countdown.
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -47,8 +50,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void Update() override;
 
 private:
+    // Rides the checkpoint ride's bike, when the scene has one; false when it has none.
+    bool RideCheckpointBike();
     // A traffic car as this step sees it: its extent across and along the road and its velocity.
     struct Seen {
         KQ_TrafficCar* car;

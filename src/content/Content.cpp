@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Assets.h"
+#include "content/prefabs/TrackChunks.h"
 #include "content/scenes/Scenes.h"
 #include "platform/engine/Engine.h"
 
@@ -13,6 +14,8 @@ void Register(Engine& engine) {
     Scenes::RegisterRideScenes(engine);
     engine.RegisterScene("Intro", Scenes::BuildIntro);
     engine.RegisterScene("MainMenu", Scenes::BuildMainMenu);
+    Prefabs::RegisterTrackChunks();
+    Scenes::RegisterCheckpointScenes(engine);
 }
 
 } // namespace Content

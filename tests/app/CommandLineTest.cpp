@@ -331,4 +331,35 @@ TEST_F(CommandLine, AutoplayedTimeAttackEndsWhenTheClockRunsOutAndSavesTheScore)
     EXPECT_EQ(check.exitCode, 0) << check.output;
 }
 
+TEST_F(CommandLine, AutoplayRidesTheCheckpointLevelAndAScriptReadsItsManager) {
+    const std::string ride = "wait 20\n"
+                             "expect-value * GameManager totalScore > 0\n"
+                             "expect-value * GameManager deaths == 0\n"
+                             "expect-value * GameManager checkpointTime > 9\n"
+                             "expect-value * GameManager ended == false\n"
+                             "expect-value * BikeDrive speed > 40\n";
+    Outcome o = RunGame("--headless --scene Level1 --autoplay " + Data() + " " + Script(ride));
+    ASSERT_EQ(o.exitCode, 0) << o.output;
+    for (const char* key : {"\"ride\":\"checkpoint\"", "\"level\":\"Level1\"", "\"score\":", "\"deaths\":0",
+                            "\"countdown\":", "\"ended\":\"script\""})
+        EXPECT_NE(o.output.find(key), std::string::npos) << key << "\n" << o.output;
+    // The score is the flavour's own balance, saved as it grows.
+    Outcome check = RunGame("--headless " + Data() + " " + Script("expect-pref Coins > 0\n"));
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}
+
+TEST_F(CommandLine, ACheckpointRideWithoutARiderEndsWhenTheCountdownRunsOut) {
+    Outcome o =
+        RunGame("--headless --scene Level1 " + Data() + " " +
+                Script("wait 29.5\nexpect-value * GameManager ended == false\nwait 1\n"
+                       "expect-value * GameManager ended == true\n"
+                       "expect-value * GameManager checkpointTime == 0\nexpect-active FinishCanvas true\n"));
+    EXPECT_EQ(o.exitCode, 0) << o.output;
+    // The ride's start and its failure went to the analytics kept on this device.
+    std::ifstream events(dir / "data" / "analytics-events.jsonl");
+    std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"status\":1,\"progression01\":\"ModeNo"), std::string::npos) << all;
+    EXPECT_NE(all.find("\"status\":3,"), std::string::npos) << all;
+}
+
 } // namespace

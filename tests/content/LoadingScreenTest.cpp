@@ -68,8 +68,8 @@ TEST_F(SceneListFixture, FromLaunchThroughTheGarageIntoARideAndBack) {
     std::vector<std::string> order;
     for (int i = 0; i < engine.SceneCount(); ++i)
         order.push_back(engine.SceneNameAt(i));
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"Start", "Garage", "island", "city", "desert", "Intro", "MainMenu"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Start", "Garage", "island", "city", "desert", "Intro",
+                                               "MainMenu", "Level1"}));
 
     engine.LoadSceneNow(engine.SceneNameAt(0));
     EXPECT_TRUE(engine.FindObjectOfType<StartScreen>());

@@ -11,4 +11,6 @@ void BuildGarage();
 void BuildIntro();
 void BuildMainMenu();
 void RegisterRideScenes(Engine& engine);
+// The checkpoint ride's levels ("Level1").
+void RegisterCheckpointScenes(Engine& engine);
 } // namespace Scenes
