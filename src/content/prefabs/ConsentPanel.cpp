@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Prefabs {
 
@@ -24,10 +25,12 @@ GameObject* ConsentPanel(StartScreen* loader) {
                            ->gameObject->transform;
     Label(card, "Title", "YOUR ADS, YOUR CHOICE", {0.5f, 1}, {820, 70}, {0, -60}, 40,
           TextAnchor::MiddleCenter, Gold, true);
-    Label(card, "Question",
-          "Pedal Rush is free thanks to ads. May our ad partners use data about this device to pick "
-          "ads for you? With no, you still see ads, just not chosen for you.",
-          {0.5f, 1}, {800, 150}, {0, -175}, 24, TextAnchor::MiddleCenter);
+    Text* question =
+        Label(card, "Question",
+              "Pedal Rush is free thanks to ads. May our ad partners use data about this device to pick "
+              "ads for you? With no, you still see ads, just not chosen for you.",
+              {0.5f, 1}, {800, 150}, {0, -175}, 24, TextAnchor::MiddleCenter);
+    question->wrap = true;
     auto* gate = canvas->AddComponent<SetUserAccessValueForAdNetworkds>();
     Button* yes = TextButton(card, "YesButton", "YES", {0.5f, 0}, {300, 70}, {-170, 70});
     yes->BindOperation(gate, "SetConsentToYes");
