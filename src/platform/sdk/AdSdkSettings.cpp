@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -78,15 +79,16 @@ bool AdSdkSettings::ReadToml(std::string_view text, std::string& error) {
     ReadString(*ads, "banner_id", bannerId, error);
     ReadString(*ads, "banner_id_2", bannerId2, error);
     ReadString(*ads, "reward_label", rewardLabel, error);
+    // Whole numbers only: toml++ would turn a float out of range into an integer unchecked.
     if (const toml::node* n = ads->get("seed")) {
-        auto v = n->value<int64_t>();
+        auto v = n->is_integer() ? n->value<int64_t>() : std::nullopt;
         if (!v || *v < 0 || *v > UINT32_MAX)
             Append(error, "ads.seed must be a whole number from 0 to 4294967295");
         else
             seed = static_cast<uint32_t>(*v);
     }
     if (const toml::node* n = ads->get("reward_amount")) {
-        auto v = n->value<int64_t>();
+        auto v = n->is_integer() ? n->value<int64_t>() : std::nullopt;
         if (!v || *v < 0 || *v > 1000000)
             Append(error, "ads.reward_amount must be a whole number from 0 to 1000000");
         else

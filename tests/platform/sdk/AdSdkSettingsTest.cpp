@@ -41,6 +41,9 @@ TEST(AdSdkSettings, BadValuesAreReportedAndKeepTheirValue) {
         {"[ads]\nfill_rate = 1.5", "ads.fill_rate"},
         {"[ads]\nlatency = -1", "ads.latency"},
         {"[ads]\nseed = -3", "ads.seed"},
+        // A number with a point, far outside any whole number (found by the fuzzer).
+        {"[ads]\nseed = -42222222222222222222222222222.5", "ads.seed"},
+        {"[ads]\nreward_amount = 1e30", "ads.reward_amount"},
         {"[ads]\nadapters = [\"A\"]", "ads.adapters"},
         {"[ads.units]\nx = 1", "ads.units.x"},
         {"ads = 3", "ads is not a table"},
