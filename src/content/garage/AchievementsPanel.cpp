@@ -35,8 +35,8 @@ Vector4 IconColour(const std::string& name) {
 }
 
 void Row(Transform* grid, const AchievementInfo& a, int index) {
-    const int column = index / RowsPerColumn;
-    const int line = index % RowsPerColumn;
+    const int column = index % Columns;
+    const int line = index / Columns;
     Image* back = Panel(grid, "Achievement" + std::to_string(a.id), {0.5f, 1}, RowSize,
                         {(column - 0.5f) * (RowSize.x + 20), -RowSize.y / 2 - line * (RowSize.y + 10)},
                         Vector4(0.13f, 0.16f, 0.26f, 1));
@@ -55,10 +55,11 @@ void Row(Transform* grid, const AchievementInfo& a, int index) {
 
     row->header =
         Label(t, "Header", a.header, {0, 1}, {250, 30}, {225, -20}, 20, TextAnchor::MiddleLeft, White, true);
-    row->progressBar = Bar(t, "Progress", {0, 0}, {180, 14}, {190, 26}, 0);
+    row->progressBar = Bar(t, "Progress", {0, 0}, {150, 14}, {175, 26}, 0);
     row->progressBar->SetInteractable(false);
     row->progressBar->navigable = false;
-    row->progressText = Label(t, "ProgressText", "", {0, 0}, {80, 24}, {330, 26}, 16, TextAnchor::MiddleLeft);
+    row->progressText =
+        Label(t, "ProgressText", "", {0, 0}, {100, 24}, {308, 26}, 15, TextAnchor::MiddleLeft);
     Text* about = Label(t, "About", "", {0, 1}, {250, 24}, {225, -48}, 15, TextAnchor::MiddleLeft,
                         Vector4(0.8f, 0.85f, 0.95f, 1));
     about->SetText(a.counts == "rides"
@@ -72,7 +73,7 @@ void Row(Transform* grid, const AchievementInfo& a, int index) {
     row->rewardText =
         Label(t, "Reward", "", {1, 1}, {80, 30}, {-50, -26}, 20, TextAnchor::MiddleLeft, Gold, true);
     row->state =
-        Label(t, "State", "", {1, 0}, {120, 30}, {-70, 28}, 17, TextAnchor::MiddleCenter, White, true);
+        Label(t, "State", "", {1, 0}, {110, 30}, {-62, 28}, 16, TextAnchor::MiddleCenter, White, true);
     Button* claim =
         Action(t, "ClaimButton", "CLAIM", {1, 0}, {120, 40}, {-70, 28}, nullptr, "", {}, ButtonGreen, 20);
     row->claimButton = claim;

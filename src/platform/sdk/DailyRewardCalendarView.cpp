@@ -26,6 +26,7 @@ const Vector4 Claimed{0.16f, 0.42f, 0.24f, 1};
 const Vector4 Today{0.85f, 0.55f, 0.1f, 1};
 const Vector4 Later{0.16f, 0.2f, 0.32f, 1};
 const Vector4 Green{0.2f, 0.62f, 0.3f, 1};
+const Vector4 Grey{0.3f, 0.33f, 0.4f, 1};
 
 Text* Caption(GameObject* parent, const std::string& name, const std::string& text, const Vector2& size,
               const Vector2& offset, int fontSize, const Vector4& colour, bool bold = false) {
@@ -79,7 +80,7 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
         AdOverlay::MakeButton(sheet, "ClaimButton", "CLAIM", Vector2(0.5f), {260, 60}, {0, -65}), Green);
     view->claimButton->BindOperation(view, "Claim");
 
-    Caption(sheet, "TimedCaption", "FREE GIFTS", {400, 30}, {0, -122}, 20, Gold, true);
+    Caption(sheet, "TimedCaption", "TIMED REWARDS", {400, 30}, {0, -122}, 20, Gold, true);
     const int count = static_cast<int>(s.timedSeconds.size());
     for (int i = 0; i < count; ++i) {
         const float x = (i - (count - 1) / 2.f) * 330.f;
@@ -89,14 +90,15 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
         GameObject* left = AdOverlay::MakeElement(box, "Text", Vector2(0.f, 0.5f), {170, 64}, {10, 0});
         Text* wait = AdOverlay::MakeLabel(left, "", 18, White);
         wait->alignment = TextAnchor::MiddleLeft;
+        // A button's pivot is its middle: half its width in from the box's right edge, and a bit.
         Button* claim = Coloured(
-            AdOverlay::MakeButton(box, "ClaimButton", "OPEN", Vector2(1.f, 0.5f), {110, 46}, {-10, 0}),
+            AdOverlay::MakeButton(box, "ClaimButton", "CLAIM", Vector2(1.f, 0.5f), {120, 46}, {-70, 0}),
             Green);
         claim->BindOperation(view, "ClaimTimed", {i});
         view->timed.push_back({wait, claim});
     }
-    Button* close =
-        AdOverlay::MakeButton(sheet, "CloseButton", "CLOSE", Vector2(0.5f, 0.f), {200, 52}, {0, 22});
+    Button* close = Coloured(
+        AdOverlay::MakeButton(sheet, "CloseButton", "CLOSE", Vector2(0.5f, 0.f), {200, 52}, {0, 48}), Grey);
     close->BindOperation(view, "Close");
     view->Refresh();
     return view;
@@ -132,7 +134,7 @@ void DailyRewardCalendarView::Refresh() {
     for (size_t i = 0; i < timed.size() && i < s.timedSeconds.size(); ++i) {
         const int64_t wait = rewards->SecondsUntilTimed(static_cast<int32_t>(i));
         if (Text* t = timed[i].wait.Get())
-            t->SetText("GIFT " + std::to_string(i + 1) + (wait == 0 ? "   READY" : "   " + Clock(wait)));
+            t->SetText("REWARD " + std::to_string(i + 1) + (wait == 0 ? "   READY" : "   " + Clock(wait)));
         if (Button* b = timed[i].claim.Get()) b->SetInteractable(wait == 0);
     }
 }
