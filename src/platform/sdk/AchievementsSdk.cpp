@@ -112,6 +112,7 @@ bool AchievementsSdk::LoadFile(const std::filesystem::path& file) {
                    "); there are no achievements");
         return false;
     }
+    Log::Plain("achievements: ", list.size(), " from ", file.string());
     return true;
 }
 
