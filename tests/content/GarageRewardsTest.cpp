@@ -85,8 +85,13 @@ expect-pref Currency == 200
 expect-value DailyRewardCalendar DailyRewardCalendarView status == "Come back tomorrow for day 2."
 click DailyRewardCalendar/Sheet/Gift1/ClaimButton
 expect-log error "Claimed Time Reward With Index : 0"
-click DailyRewardCalendar/Sheet/CloseButton
+# Escape closes the calendar first, then the panel under it
+key tap Escape
 frames 2
+expect-active GarageCanvas/DailyRewardPanel true
+key tap Escape
+frames 1
+expect-active GarageCanvas/DailyRewardPanel false
 expect-pref Currency == 200
 )");
     EXPECT_EQ(failure, "") << out.str();

@@ -4,8 +4,10 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DailyRewardsSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cstdio>
 
@@ -101,6 +103,10 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
         AdOverlay::MakeButton(sheet, "CloseButton", "CLOSE", Vector2(0.5f, 0.f), {200, 52}, {0, 48}), Grey);
     close->BindOperation(view, "Close");
     view->Refresh();
+    UiSystem& ui = UiSystem::Get();
+    ui.SetModal(root->GetComponent<Canvas>());
+    view->back = ui.onModalBack.Connect([view] { view->Close(); });
+    ui.SetFocus(view->claimable ? static_cast<Selectable*>(view->claimButton.Get()) : close);
     return view;
 }
 
@@ -152,7 +158,20 @@ void DailyRewardCalendarView::ClaimTimed(int index) {
     Refresh();
 }
 
+void DailyRewardCalendarView::ReleaseInterface() {
+    back.Disconnect();
+    if (Engine* e = Engine::CurrentOrNull())
+        if (UiSystem* ui = e->FindSystem<UiSystem>();
+            ui && ui->Modal() && ui->Modal()->gameObject == gameObject)
+            ui->SetModal(nullptr);
+}
+
+void DailyRewardCalendarView::OnDestroy() {
+    ReleaseInterface();
+}
+
 void DailyRewardCalendarView::Close() {
+    ReleaseInterface();
     gameObject->SetActive(false);
     gameObject->GetEngine().Destroy(gameObject);
 }

@@ -2,8 +2,10 @@
 // The rewards package's calendar screen, drawn over the game: the seven days of the week with
 // their prizes (claimed, today's, still to come), the claim button, a line saying when the next
 // prize comes, and the timed rewards with the time each one still needs. It reads the package
-// again every frame; Close hides it (and destroys it).
+// again every frame. While it shows it holds the pointer, the focus and Escape (or B), which
+// closes it like its Close button; closed, it is destroyed.
 
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 
 #include <string>
@@ -31,6 +33,7 @@ public:
     const std::string& Status() const { return status; }
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     struct Tile {
@@ -42,6 +45,7 @@ private:
         Ref<Button> claim;
     };
     void Refresh();
+    void ReleaseInterface();
 
     DailyRewardsSdk* rewards = nullptr;
     std::vector<Tile> tiles;
@@ -52,4 +56,5 @@ private:
     bool claimable = false;
     std::string status;
     std::string lastResult; // what the latest claim said, until the state changes
+    EventConnection back;
 };
