@@ -69,7 +69,10 @@ expect-active GarageCanvas/Achievements/AchievementsPanel false
 click GarageCanvas/MainMenu/Card/AchievementsButton
 frames 1
 expect-active GarageCanvas/Achievements/AchievementsPanel/Card/Grid/Achievement1/ClaimButton false
-click GarageCanvas/Achievements/AchievementsPanel/Card/CloseButton
+key tap Escape
+frames 1
+expect-active GarageCanvas/Achievements/AchievementsPanel false
+expect-active GarageCanvas/MainMenu true
 
 click GarageCanvas/MainMenu/Card/DailyRewardButton
 click GarageCanvas/DailyRewardPanel/Card/CalendarButton
