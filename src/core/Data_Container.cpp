@@ -9,7 +9,8 @@
 PR_DESCRIBE(Data_Container) {
     type.Operation("RewardedAdWatched", &Data_Container::RewardedAdWatched);
     type.StaticOperation("CoinsAddition", &Data_Container::CoinsAddition);
-    type.StaticOperation("DailyRewardCallBack", &Data_Container::DailyRewardCallBack);
+    type.StaticOperation("DailyRewardCallBack",
+                         static_cast<void (*)(int32_t, int32_t)>(&Data_Container::DailyRewardCallBack));
     type.StaticOperation("TimeRewardCallBack", &Data_Container::TimeRewardCallBack);
     type.StaticOperation("OnAchievementCallBack", &Data_Container::OnAchievementCallBack);
     type.StaticOperation("AchievementAddProgress", &Data_Container::AchievementAddProgress);
@@ -84,6 +85,15 @@ void Data_Container::RewardedAdWatched() {
 void Data_Container::DailyRewardCallBack(int32_t day, int32_t reward) {
     if (day < 0 || day > 6) return;
     CoinsAddition(reward);
+}
+
+void Data_Container::DailyRewardCallBack(int32_t day, int32_t reward, StoreTransaction& t) {
+    if (day < 0 || day > 6) return;
+    t.AddInt(PrefKeys::Currency, reward);
+}
+
+void Data_Container::CoinsChanged() {
+    if (Data_Container* data = Instance()) data->onCoinsUpdate.Invoke();
 }
 
 void Data_Container::TimeRewardCallBack(int32_t index) {

@@ -40,6 +40,11 @@ public:
     static void CoinsAddition(int32_t coins);
     void RewardedAdWatched();
     static void DailyRewardCallBack(int32_t day, int32_t reward);
+    // The same inside the calendar's own transaction, so that its prize and its bookkeeping are
+    // saved together; the caller raises onCoinsUpdate through CoinsChanged once it committed.
+    static void DailyRewardCallBack(int32_t day, int32_t reward, StoreTransaction& t);
+    // Raises onCoinsUpdate of the registered container, if there is one.
+    static void CoinsChanged();
     static void TimeRewardCallBack(int32_t index);
     static void OnAchievementCallBack(int32_t achievementId);
     static void AchievementAddProgress(int32_t id, int32_t countProgress);

@@ -549,6 +549,7 @@ Routine KQ_PlayerHandler::EnableCoin(Ref<GameObject> pickup) {
 void KQ_PlayerHandler::CollectCoin(GameObject* coin) {
     Play(&KQ_GamePlayHandler::CoinAudioSource, kCoinSound);
     PreferenceStore::Current().AddInt(PrefKeys::Currency, kCoinValue);
+    OnCoinCollected.Invoke(this, kCoinValue);
     if (ParticleSystem* effect = Find(&KQ_GamePlayHandler::coinParticle, kCoinEffect)) {
         effect->Play();
         if (Animator* animator = effect->gameObject->GetComponent<Animator>())

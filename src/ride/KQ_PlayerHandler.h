@@ -38,6 +38,7 @@ public:
     static inline PlayerEvent OnPlayerDied;
     static inline PlayerEvent OnPlayerCrashed;
     static inline PlayerEvent OnPlayerRespawn;
+    static inline Event<KQ_PlayerHandler*, int> OnCoinCollected; // the coins the pickup paid
 
     Ref<VehicleController> carController;
     Ref<Road_Poling> roadPooling;

@@ -15,7 +15,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 for f in bin/pedal-rush share/applications/pedal-rush.desktop \
          share/pedal-rush/fonts/DejaVuSans.ttf share/pedal-rush/fonts/DejaVuSans-Bold.ttf \
-         share/pedal-rush/settings.toml; do
+         share/pedal-rush/settings.toml share/pedal-rush/achievements.toml; do
     [ -s "$prefix/$f" ] || fail "$f is missing"
 done
 [ -x "$prefix/bin/pedal-rush" ] || fail "bin/pedal-rush cannot be run"

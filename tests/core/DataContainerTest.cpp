@@ -202,6 +202,26 @@ TEST_F(DataContainerTest, DailyRewardOnlyForDaysOfTheWeek) {
     EXPECT_EQ(data->Coins(), 260);
 }
 
+// The calendar's own transaction carries the prize: the same days count, and the balance
+// changes (and is announced) only once the transaction is saved.
+TEST_F(DataContainerTest, DailyRewardInsideTheCalendarsTransaction) {
+    Prefs().Transaction([&](StoreTransaction& t) {
+        Data_Container::DailyRewardCallBack(6, 250, t);
+        Data_Container::DailyRewardCallBack(7, 250, t);
+        Data_Container::DailyRewardCallBack(-1, 250, t);
+        EXPECT_EQ(data->Coins(), 0);
+        EXPECT_EQ(updates, 0);
+    });
+    EXPECT_EQ(data->Coins(), 250);
+    Prefs().Transaction([&](StoreTransaction& t) {
+        Data_Container::DailyRewardCallBack(0, 10, t);
+        t.Cancel();
+    });
+    EXPECT_EQ(data->Coins(), 250);
+    Data_Container::CoinsChanged();
+    EXPECT_EQ(updates, 1);
+}
+
 TEST_F(DataContainerTest, TimeRewardOnlyLogs) {
     Log::Capture capture;
     Data_Container::TimeRewardCallBack(2);

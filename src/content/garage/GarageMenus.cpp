@@ -1,6 +1,7 @@
 #include "content/garage/GarageMenus.h"
 
 #include "ads/WatchVideoStore.h"
+#include "content/garage/AchievementsPanel.h"
 #include "content/garage/CarouselCaption.h"
 #include "content/garage/GarageUi.h"
 #include "content/garage/LoadingScreen.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "retention/DailyRewardsOpener.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,23 +120,25 @@ void MainMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
         {"PlayButton", "PLAY", "EnableMenu", ButtonGreen},
         {"ShopButton", "SHOP", "OpenShop", ButtonOrange},
         {"DailyRewardButton", "DAILY REWARD", "openDailyReward", ButtonBlue},
+        {"AchievementsButton", "ACHIEVEMENTS", "", ButtonBlue}, // its panel binds it
         {"SettingsButton", "SETTINGS", "OpenSettings", ButtonBlue},
         {"CreditsButton", "CREDITS", "EnableMenu", ButtonBlue},
         {"QuitButton", "QUIT", "OpenQuitPanel", ButtonGrey},
     };
-    float y = 220;
+    float y = 226;
     Button* first = nullptr;
     for (const Entry& e : entries) {
         const std::string name = e.name;
         std::vector<Value> args;
         if (name == "PlayButton") args = {Name("vahicelSelection")};
         if (name == "CreditsButton") args = {Name("creditsMenu")};
-        Button* b = Action(card, e.name, e.caption, Vector2(0.5f), {280, 60}, {0, y}, &garage, e.operation,
+        Component* target = *e.operation ? &garage : nullptr;
+        Button* b = Action(card, e.name, e.caption, Vector2(0.5f), {280, 54}, {0, y}, target, e.operation,
                            args, e.colour, name == "PlayButton" ? 30 : 24);
         // Play opens the vehicle selection on the bike the carousel shows, with its buttons.
         if (name == "PlayButton") b->BindOperation(&garage, "SpawnCar");
         if (!first) first = b;
-        y -= 72;
+        y -= 63;
     }
     SoundSwitch(card, garage, 40);
     // The way out to the store and the policy page, in the corner.
@@ -472,9 +476,13 @@ void DailyRewardPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
         Label(t, "Reward", std::to_string(rewards[day]), {0.5f, 0}, {100, 30}, {0, 22}, 19,
               TextAnchor::MiddleCenter, Gold, true);
     }
-    Button* back = Action(card, "BackButton", "BACK", {0.5f, 0}, {220, 56}, {0, 45}, &garage,
-                          "backDailyReward", {}, ButtonGrey, 22);
-    FirstFocus(root, back);
+    // The calendar itself is the rewards package's screen, where each day's prize is claimed.
+    auto* opener = root->AddComponent<DailyRewardsOpener>();
+    Button* calendar = Action(card, "CalendarButton", "OPEN CALENDAR", {0.5f, 0}, {260, 56}, {-135, 45},
+                              opener, "OpenCalendar", {}, ButtonGreen, 22);
+    Action(card, "BackButton", "BACK", {0.5f, 0}, {220, 56}, {135, 45}, &garage, "backDailyReward", {},
+           ButtonGrey, 22);
+    FirstFocus(root, calendar);
     root->SetActive(false);
 }
 
@@ -526,6 +534,10 @@ void Build(KQ_MainMenuHandler& garage) {
     ShopPanel(canvas, garage);
     CreditsPanel(canvas, garage);
     DailyRewardPanel(canvas, garage);
+    Transform* achievements = canvas->Find("MainMenu/Card/AchievementsButton");
+    AchievementsPanel::Build(canvas,
+                             achievements ? achievements->gameObject->GetComponent<Selectable>() : nullptr,
+                             garage.mainMenu.Get());
     QuitPanel(canvas, garage);
     PolicyPanel(canvas, garage);
     // Last, so that it covers everything while a ride loads.
@@ -533,10 +545,15 @@ void Build(KQ_MainMenuHandler& garage) {
 
     // Escape and B: the panels first, then the menus; in the main menu they ask to quit.
     const char* routes[][2] = {
-        {"QuitPanel", "Card/NoButton"},      {"SettingsPanel", "Card/CloseButton"},
-        {"ShopPanel", "Card/CloseButton"},   {"DailyRewardPanel", "Card/BackButton"},
-        {"CreditsPanel", "Card/BackButton"}, {"EnvironmentMenu", "BackButton"},
-        {"ModeMenu", "BackButton"},          {"VehicleMenu", "BackButton"},
+        {"QuitPanel", "Card/NoButton"},
+        {"SettingsPanel", "Card/CloseButton"},
+        {"ShopPanel", "Card/CloseButton"},
+        {"DailyRewardPanel", "Card/BackButton"},
+        {"Achievements/AchievementsPanel", "Card/CloseButton"},
+        {"CreditsPanel", "Card/BackButton"},
+        {"EnvironmentMenu", "BackButton"},
+        {"ModeMenu", "BackButton"},
+        {"VehicleMenu", "BackButton"},
         {"MainMenu", "Card/QuitButton"},
     };
     // The privacy question has to be answered: Escape and B leave it up.

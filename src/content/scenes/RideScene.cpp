@@ -26,6 +26,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/DashboardDisplay.h"
+#include "retention/AchievementProgressBinder.h"
 #include "ride/CarCamera.h"
 #include "ride/KQ_DirectionalLight_RT.h"
 #include "ride/KQ_GamePlayHandler.h"
@@ -183,6 +184,8 @@ void BuildRide(const Environment& env) {
     Prefabs::PlayerSettingsObject();
     RideFeedback::Build(*handler, hud, cameraObject);
     Prefabs::AddLifeCards();
+    // Rides finished, near misses and coins picked up count towards the achievements.
+    GameObject::Create("Achievements")->AddComponent<AchievementProgressBinder>();
 }
 
 RideLook Day(const Color& sky, const Color& fog, const Color& sun) {
