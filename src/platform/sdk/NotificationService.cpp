@@ -49,7 +49,7 @@ bool NotificationService::Pending::Reschedule() const {
 
 void NotificationService::Pending::SetReschedule(bool value) {
     NotificationService* s = service.Get();
-    if (!s) return;
+    if (!s || Reschedule() == value) return; // saved only when it changes
     s->Change([&](std::vector<ScheduledNotification>& list) {
         for (auto& n : list)
             if (n.id == id) n.reschedule = value;
