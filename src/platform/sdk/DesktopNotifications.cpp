@@ -27,9 +27,9 @@ struct DesktopNotifications::Api {
     void (*unref)(void* object) = nullptr;
     void (*freeError)(GErrorRecord* error) = nullptr;
 
+    // The library stays loaded: GLib's types and its bus connection cannot be unloaded.
     ~Api() {
         if (uninit) uninit();
-        if (library) dlclose(library);
     }
 };
 
