@@ -1,6 +1,7 @@
 #include "retention/DailyRetentionCaller.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/log/Check.h"
 #include "platform/log/Log.h"
 #include "retention/NotificationManager.h"
 
@@ -33,7 +34,8 @@ void DailyRetentionCaller::OnDestroy() {
 void DailyRetentionCaller::Start() {
     if (Instance() != this) return;
     NotificationManager* notifications = NotificationManager::Instance();
-    if (!notifications) return;
+    PR_REQUIRE(notifications,
+               "notifications: there is no notification manager; no return reminder is scheduled");
     // The manager's start clears the last launch's reminders; it must come first.
     notifications->StartOnce();
     if (!notifications->ServiceInitialized()) return;

@@ -287,6 +287,17 @@ TEST_F(Notifications, AServiceThatIsNotReadyGetsNothingAndNothingIsSaid) {
     EXPECT_TRUE(log.Lines(Log::Channel::Plain).empty());
 }
 
+TEST_F(Notifications, RemindersWithoutAManagerAreNamedOnceAndNothingIsScheduled) {
+    PreferenceStore::CurrentScope current(*store);
+    Engine engine;
+    Log::Capture log;
+    GameObject::Create("DailyRetentionCaller")->AddComponent<DailyRetentionCaller>();
+    engine.Step(0.1f);
+    engine.Step(0.1f);
+    EXPECT_EQ(log.Count(Log::Channel::Error, "there is no notification manager"), 1);
+    EXPECT_FALSE(store->HasKey(NotificationSchedule::Key));
+}
+
 TEST_F(Notifications, ASecondSceneWithItsOwnManagerLosesItsObjectAndTheFirstKeepsItsState) {
     PreferenceStore::CurrentScope current(*store);
     Engine engine;
