@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git python3
     libsdl2-dev libx11-dev libepoxy-dev libglm-dev libbullet-dev libopenal-dev libasound2-dev libsqlite3-dev
     libcurl4-openssl-dev libpng-dev libjpeg62-turbo-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
-    libtomlplusplus-dev libcli11-dev libspdlog-dev
+    libtomlplusplus-dev libcli11-dev libspdlog-dev libnotify-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     xvfb xauth glslang-tools desktop-file-utils
     clang libclang-rt-dev clang-format

@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/Network.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/NotificationSchedule.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <chrono>
@@ -61,6 +62,17 @@ int Refuse(const std::string& why) {
     std::cerr << "pedal-rush: " << why << "\n";
     return ExitCode::BadInput;
 }
+
+// Prints the notifications the saved data holds, one a line; what cannot be read is named on
+// standard error and the rest is still listed.
+int ListNotifications(const PreferenceStore& store) {
+    std::string problem;
+    for (const ScheduledNotification& n : NotificationSchedule::Saved(store, problem))
+        std::cout << NotificationSchedule::Line(n) << "\n";
+    std::cout.flush();
+    if (!problem.empty()) std::cerr << "pedal-rush: " << problem << "\n";
+    return ExitCode::Fine;
+}
 } // namespace
 
 std::string ScriptUsage() {
@@ -98,6 +110,7 @@ int RunGame(const RunOptions& options) {
                                                             : std::filesystem::path(options.dataDir);
     auto opened = PreferenceStore::Open(dataDir);
     if (!opened.Ok()) return Refuse(opened.error);
+    if (options.listNotifications) return ListNotifications(*opened.store);
     // Before the engine, so that the store stays current while the engine's shutdown saves.
     PreferenceStore::CurrentScope currentStore(*opened.store);
 

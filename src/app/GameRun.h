@@ -16,6 +16,7 @@ struct RunOptions {
     std::string screenshot;  // save the last frame as a PNG
     bool autoplay = false;   // ride with the autopilot and print a summary
     bool frameStats = false; // print frame-rate, start-up and memory figures at the end (turns vsync off)
+    bool listNotifications = false; // print the scheduled notifications and stop
 
     bool offline = false;           // no web request is made; the network reads as not reachable
     std::string contentAddress;     // the host of the maker's documents, instead of the setting's

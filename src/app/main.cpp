@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
                    "post the analytics events kept in the data folder to this address, e.g. "
                    "http://127.0.0.1:8766/collect")
         ->check(WebAddress());
+    cli.add_flag("--notifications", options.listNotifications,
+                 "print the scheduled notifications of the saved data, one a line (id, time in UTC, "
+                 "channel, title, body, tab-separated), and stop");
     cli.add_flag_callback(
         "--verbose", [] { Log::SetVerbose(true); },
         "also show the sound library's own messages (kept quiet otherwise)");

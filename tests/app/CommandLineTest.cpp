@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -265,6 +266,28 @@ TEST_F(CommandLine, StartSceneLeadsToTheGarageAndKeepsTheDataContainer) {
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find("{\"objects\""), std::string::npos);
     EXPECT_EQ(o.output.find("\"name\":\"StartScreen\""), std::string::npos) << "the start scene is gone";
+}
+
+// The reminders of a launch stay in the saved data after it; the next launch replaces them.
+TEST_F(CommandLine, NotificationsListsWhatTheLastLaunchScheduled) {
+    Outcome none = RunGame("--notifications " + Data());
+    EXPECT_EQ(none.exitCode, 0) << none.output;
+    EXPECT_EQ(none.output, "");
+    for (int launch = 0; launch < 2; ++launch)
+        ASSERT_EQ(RunGame("--headless --frames 3 " + Data()).exitCode, 0);
+    Outcome list = RunGame("--notifications " + Data());
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = list.output.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(list.output.substr(at, end - at));
+    const char* expected[] = {"2\t", "3\t", "4\t", "5\t"};
+    ASSERT_EQ(lines.size(), 4u) << list.output;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find("Z\treminder_channel1\tWe miss you!\tYou've been away for "),
+                  std::string::npos)
+            << lines[i];
+    }
 }
 
 // The checkpoint flavour from the garage's button: the intro, its menu's first run, and the

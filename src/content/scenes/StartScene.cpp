@@ -12,6 +12,9 @@
 #include "core/MainThreadDispatcher.h"
 #include "core/StartScreen.h"
 #include "platform/sdk/MediationSdk.h"
+#include "platform/sdk/NotificationService.h"
+#include "retention/DailyRetentionCaller.h"
+#include "retention/NotificationManager.h"
 
 #include <string>
 
@@ -45,6 +48,11 @@ void BuildStart() {
     AdsObject();
     Prefabs::SoundManagerObject();
     Prefabs::PlayerSettingsObject();
+    // The local notifications and the return reminders, kept across loads.
+    GameObject* notifications = GameObject::Create("NotificationManager");
+    notifications->AddComponent<NotificationService>();
+    notifications->AddComponent<NotificationManager>();
+    GameObject::Create("DailyRetentionCaller")->AddComponent<DailyRetentionCaller>();
     auto* flags =
         GameObject::Create("ShowAdsFlag_ServerDownload")->AddComponent<ShowAdsFlag_ServerDownload>();
     flags->dontDestroyOnLoad = true;

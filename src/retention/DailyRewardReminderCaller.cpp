@@ -1,0 +1,3 @@
+#include "retention/DailyRewardReminderCaller.h"
+
+PR_DESCRIBE(DailyRewardReminderCaller) {}
