@@ -234,7 +234,12 @@ TEST_F(MediationFixture, RewardedVideoRewardsOnlyWhenPlayedToTheEnd) {
     sdk.ShowRewardedAd("video");
     RunFor(2.2f);
     EXPECT_TRUE(sdk.ShowingView()->RewardEarned());
-    EXPECT_TRUE(ui.Click("RewardedAd/Card/CloseButton"));
+    // The close control has the focus once the reward is earned: Enter closes the video.
+    input.InjectKey(Key::Return, true);
+    Frame();
+    input.InjectKey(Key::Return, false);
+    Frame();
+    EXPECT_FALSE(sdk.IsShowingFullScreenAd());
     EXPECT_EQ(Settled(),
               (std::vector<std::string>{"rewarded loaded", "rewarded displayed", "rewarded revenue",
                                         "rewarded reward 1 coins", "rewarded hidden"}));
