@@ -14,17 +14,15 @@ PR_DESCRIBE(SetUserAccessValueForAdNetworkds) {
     type.Operation("SetConsentToYes", &SetUserAccessValueForAdNetworkds::SetConsentToYes);
     type.Operation("SetConsentToNo", &SetUserAccessValueForAdNetworkds::SetConsentToNo);
     type.Operation("PostUserAction", &SetUserAccessValueForAdNetworkds::PostUserAction);
+    type.Property("consentHandedOver", &SetUserAccessValueForAdNetworkds::ConsentHandedOver);
 }
-
-namespace {
 
 // Both SDKs take the answer before any ad request that should honour it.
-void HandConsentToAdSdks(bool consent) {
+void SetUserAccessValueForAdNetworkds::HandConsentToAdSdks(bool consent) {
     MediationSdk::Get().SetHasUserConsent(consent);
     BannerSdk::Get().SetHasUserConsent(consent);
+    consentHandedOver = true;
 }
-
-} // namespace
 
 void SetUserAccessValueForAdNetworkds::OnCreated() {
     Singleton::OnCreated();

@@ -1,5 +1,6 @@
 #include "ads/ShowAdsFlag_ServerDownload.h"
 
+#include "ads/SetUserAccessValueForAdNetworkds.h"
 #include "ads/ShowAdsController.h"
 #include "platform/app/Application.h"
 #include "platform/log/Check.h"
@@ -49,6 +50,14 @@ Routine ShowAdsFlag_ServerDownload::ReadJsonDataForAdIds() {
     std::optional<AdsToShowFlagStructList> document = AdFlagDocument::Read(request.Text());
     if (!document) co_return; // the reader has logged why
     adsToShowFlagStructList = std::move(*document);
+    // The ad networks' first loads carry the player's consent answer: while the question is
+    // still up, the document waits for it.
+    Ref<SetUserAccessValueForAdNetworkds> gate = SetUserAccessValueForAdNetworkds::Instance();
+    if (gate && !gate->ConsentHandedOver()) {
+        Log::Plain("ad flags: waiting for the consent answer before starting the ad networks");
+        while (gate && !gate->ConsentHandedOver())
+            co_await NextFrame();
+    }
     StartRoutine(SettingGameAdIdsToDataBaseCoroutine());
 }
 

@@ -97,6 +97,12 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     engine.InstallSystem(std::make_unique<MediationSdk>());
     engine.InstallSystem(std::make_unique<BannerSdk>());
     ConfigureAdSdks(engine);
+    if (!windowed) {
+        // A headless run goes faster than the clock: the ads' latencies count its frames' time,
+        // so that they come in the order a window would see them.
+        engine.System<MediationSdk>().UseGameClock();
+        engine.System<BannerSdk>().UseGameClock();
+    }
     AudioSystem::SetDefaultBackend(windowed ? AudioBackendKind::OpenAL : AudioBackendKind::Null);
     UseInstalledFonts();
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.

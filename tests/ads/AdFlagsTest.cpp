@@ -3,13 +3,18 @@
 // line), and that the first frames never wait for the host.
 
 #include "ads/AdFlagDocument.h"
+#include "ads/SetUserAccessValueForAdNetworkds.h"
 #include "ads/ShowAdsController.h"
 #include "ads/ShowAdsFlag_ServerDownload.h"
+#include "core/MainThreadDispatcher.h"
+#include "core/PrefKeys.h"
+#include "core/StartScreen.h"
 #include "platform/app/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/Network.h"
 #include "platform/net/TestServer.h"
+#include "platform/sdk/MediationSdk.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +211,51 @@ TEST_F(AdFlags, ThirteenEntriesSpanThreeFrames) {
     EXPECT_EQ(seen, (std::vector<float>{1, 7, 13, 13}));
     EXPECT_EQ(Count(Log::Channel::Plain, AppliedLine), 3u);
     EXPECT_FALSE(download->adsToShowFlagStructList.AdIds.has_value());
+}
+
+TEST_F(AdFlags, TheNetworksStartOnlyOnceTheConsentAnswerIsIn) {
+    // The start scene as the game lays it out: the first launch's question is still up when
+    // the document arrives, and the ads must not load before the answer reaches the SDKs. A
+    // later launch hands the saved answer over at once and holds nothing up.
+    server.SetJson("flags", Document({Entry(App, "\"ShowAdsFlag\":true")}));
+    Ref<SetUserAccessValueForAdNetworkds> gate;
+    engine.RegisterScene("Start", [&] {
+        GameObject::Create("MainThreadDispatcher")->AddComponent<MainThreadDispatcher>();
+        auto* loader = GameObject::Create("StartScreen")->AddComponent<StartScreen>();
+        loader->executeInStart = false;
+        GameObject* canvas = GameObject::Create("ConsentCanvas");
+        GameObject* panel = GameObject::Create("ConsentPanel", &canvas->transform);
+        panel->SetActive(false);
+        gate = canvas->AddComponent<SetUserAccessValueForAdNetworkds>();
+        gate->consentPanelToEnable = panel;
+        gate->sceneLoader = loader;
+        Start(server.Url("/json/flags?time="));
+        ads->dontDestroyOnLoad = true;
+        download->dontDestroyOnLoad = true;
+    });
+    engine.RegisterScene("Garage", [] {});
+    for (bool firstLaunch : {true, false}) {
+        SCOPED_TRACE(firstLaunch ? "first launch" : "later launch");
+        engine.LoadSceneNow("Launch");
+        if (ads) engine.Destroy(ads->gameObject); // the last launch's
+        if (download) engine.Destroy(download->gameObject);
+        engine.Step(1.f / 60);
+        Log::ClearHistory();
+        MediationSdk::Get().SetHasUserConsent(false);
+        engine.LoadSceneNow("Start");
+        if (firstLaunch) {
+            ASSERT_TRUE(StepUntil([&] { return Count(Log::Channel::Plain, "waiting for the consent") > 0; }));
+            for (int i = 0; i < 30; ++i)
+                engine.Step(1.f / 60);
+            EXPECT_FALSE(download->dataDownloadedFromServerFlag);
+            ExpectFlags(Read(*ads), Defaults, "before the answer");
+            gate->SetConsentToYes();
+        }
+        ASSERT_TRUE(StepUntil([&] { return download->dataDownloadedFromServerFlag; }));
+        EXPECT_TRUE(MediationSdk::Get().HasUserConsent()) << "the answer reached the SDK first";
+        EXPECT_TRUE(ads->showInterstitialAdsFlag);
+        EXPECT_EQ(Count(Log::Channel::Plain, "waiting for the consent"), firstLaunch ? 1u : 0u);
+    }
 }
 
 TEST_F(AdFlags, AnythingButAGoodDocumentKeepsTheDefaultsWithALogLine) {

@@ -73,8 +73,10 @@ void TopBar(Transform* canvas, KQ_MainMenuHandler& garage) {
     Image* bar = Panel(canvas, "TopBar", {0.5f, 1}, {1280, 64}, {0, -32}, Vector4(0.03f, 0.05f, 0.1f, 0.72f));
     bar->raycastTarget = false;
     Transform* t = &bar->gameObject->transform;
-    Label(t, "Title", "PEDAL RUSH", {0, 0.5f}, {360, 50}, {200, 0}, 34, TextAnchor::MiddleLeft, Gold, true);
-    Image* purse = Panel(t, "Purse", {1, 0.5f}, {250, 46}, {-145, 0}, Vector4(0, 0, 0, 0.45f));
+    // Between the top corners, where the two banners go, so that an ad never hides the coins.
+    Label(t, "Title", "PEDAL RUSH", {0.5f, 0.5f}, {300, 50}, {-160, 0}, 34, TextAnchor::MiddleCenter, Gold,
+          true);
+    Image* purse = Panel(t, "Purse", {0.5f, 0.5f}, {250, 46}, {160, 0}, Vector4(0, 0, 0, 0.45f));
     purse->raycastTarget = false;
     CoinIcon(&purse->gameObject->transform, {0, 0.5f}, {26, 0}, 34);
     garage.currency = Label(&purse->gameObject->transform, "Coins", "0", {1, 0.5f}, {190, 46}, {-105, 0}, 28,

@@ -1,7 +1,9 @@
 #include "content/prefabs/ConsentPanel.h"
 
 #include "ads/SetUserAccessValueForAdNetworkds.h"
+#include "content/garage/GarageUi.h"
 #include "content/garage/MenuFocus.h"
+#include "content/garage/MenuNavigation.h"
 #include "content/hud/UiParts.h"
 #include "core/StartScreen.h"
 #include "platform/engine/GameObject.h"
@@ -32,11 +34,16 @@ GameObject* ConsentPanel(StartScreen* loader) {
               {0.5f, 1}, {800, 150}, {0, -175}, 24, TextAnchor::MiddleCenter);
     question->wrap = true;
     auto* gate = canvas->AddComponent<SetUserAccessValueForAdNetworkds>();
-    Button* yes = TextButton(card, "YesButton", "YES", {0.5f, 0}, {300, 70}, {-170, 70});
+    const Vector2 size{300, 70};
+    Button* yes = TextButton(card, "YesButton", "YES", {0.5f, 0}, size, {-170, 70});
     yes->BindOperation(gate, "SetConsentToYes");
-    TextButton(card, "NoButton", "NO", {0.5f, 0}, {300, 70}, {170, 70}, ButtonGrey)
-        ->BindOperation(gate, "SetConsentToNo");
-    // A keyboard or gamepad answers too.
+    Button* no = TextButton(card, "NoButton", "NO", {0.5f, 0}, size, {170, 70}, ButtonGrey);
+    no->BindOperation(gate, "SetConsentToNo");
+    // A keyboard or gamepad answers too: the arrows move a frame between the two, Enter or A
+    // presses the framed one. Escape has no way out of the question.
+    GarageUi::MarkFocus(yes, size);
+    GarageUi::MarkFocus(no, size);
+    panel->AddComponent<MenuNavigation>();
     panel->AddComponent<MenuFocus>()->first = yes;
     panel->SetActive(false);
     gate->consentPanelToEnable = panel;

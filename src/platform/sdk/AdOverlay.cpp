@@ -52,6 +52,9 @@ Button* MakeButton(GameObject* parent, const std::string& name, const std::strin
     back->color = Vector4(0.95f, 0.95f, 0.95f, 1.f);
     Button* b = o->AddComponent<Button>();
     b->targetGraphic = back;
+    // Gold under the keyboard focus or the mouse, so that a keyboard player sees which control
+    // Enter presses.
+    b->colors.highlighted = Vector4(1.f, 0.78f, 0.2f, 1.f);
     MakeLabel(o, label, 24, Vector4(0.1f, 0.1f, 0.1f, 1.f));
     return b;
 }

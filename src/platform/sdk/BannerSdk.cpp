@@ -10,6 +10,14 @@
 #include <cstdio>
 #include <thread>
 
+namespace {
+// The running engine's unscaled time, which the game-clock latencies count.
+double GameClock() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->time.unscaledTime : 0;
+}
+} // namespace
+
 BannerSdk::BannerSdk() : worker(std::make_unique<SdkWorker>("banner SDK")) {
     Configure(settings);
 }
@@ -146,6 +154,7 @@ void BannerSdk::StartLoad(const std::weak_ptr<BannerView>& view, const std::stri
 }
 
 void BannerSdk::BeginFrame() {
+    worker->AdvanceFrameClock(GameClock());
     std::erase_if(banners, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
     for (auto& w : banners)
         if (auto b = w.lock()) b->Sync();
@@ -167,4 +176,8 @@ bool BannerSdk::WaitUntilIdle(double seconds) const {
 
 bool BannerSdk::OnSdkThread() const {
     return worker->OnWorkerThread();
+}
+
+void BannerSdk::UseGameClock() {
+    worker->UseFrameClock(GameClock());
 }

@@ -57,8 +57,12 @@ public:
     std::vector<BannerAdRequestRecord> Requests() const;
     bool WaitUntilIdle(double seconds) const;
     bool OnSdkThread() const;
+    // Latencies count the game's unscaled time from now on instead of real time (a headless
+    // run, which goes faster than the clock): what is due by a frame has been delivered, on
+    // the SDK's thread, when the frame begins.
+    void UseGameClock();
 
-    // Strips follow the banners' state at the start of every frame.
+    // The game clock moves on (see UseGameClock); then the strips follow the banners' state.
     void BeginFrame() override;
 
     // ---- called by BannerView ----

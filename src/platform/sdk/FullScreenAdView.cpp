@@ -78,6 +78,8 @@ void FullScreenAdView::Update() {
     if (kind == AdKind::Rewarded && !rewardEarned && elapsed >= videoLength) {
         rewardEarned = true;
         if (sdkAlive.lock()) sdk->ViewRewardEarned(*this);
+        // Played to the end: Enter or A closes it now.
+        if (Button* close = closeButton.Get()) UiSystem::Get().SetFocus(close);
     }
     Refresh();
 }
@@ -94,7 +96,8 @@ void FullScreenAdView::Refresh() {
             t->text =
                 CloseAvailable() ? "" : "Close in " + std::to_string(int(std::ceil(closeDelay - elapsed)));
         else if (rewardEarned)
-            t->text = "Reward earned: " + std::to_string(reward.amount) + " " + reward.label;
+            // The game decides what the video pays; the network's own amount would only mislead.
+            t->text = "Reward earned";
         else
             t->text = "Reward in " + std::to_string(int(std::ceil(videoLength - elapsed)));
     }

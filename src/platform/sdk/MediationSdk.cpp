@@ -11,6 +11,12 @@
 #include <thread>
 
 namespace {
+// The running engine's unscaled time, which the game-clock latencies count.
+double GameClock() {
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->time.unscaledTime : 0;
+}
+
 const char* KindName(AdKind kind) {
     return kind == AdKind::Interstitial ? "interstitial" : "rewarded";
 }
@@ -338,4 +344,12 @@ bool MediationSdk::WaitUntilIdle(double seconds) const {
 
 bool MediationSdk::OnSdkThread() const {
     return worker->OnWorkerThread();
+}
+
+void MediationSdk::UseGameClock() {
+    worker->UseFrameClock(GameClock());
+}
+
+void MediationSdk::BeginFrame() {
+    worker->AdvanceFrameClock(GameClock());
 }

@@ -117,6 +117,13 @@ public:
     bool WaitUntilIdle(double seconds) const;
     // True on the SDK's own thread.
     bool OnSdkThread() const;
+    // Latencies count the game's unscaled time from now on instead of real time (a headless
+    // run, which goes faster than the clock): what is due by a frame has been delivered, on
+    // the SDK's thread, when the frame begins.
+    void UseGameClock();
+
+    // The game clock moves on (see UseGameClock).
+    void BeginFrame() override;
 
     // ---- called by the ad view (main thread) ----
     void ViewClicked(FullScreenAdView& view);

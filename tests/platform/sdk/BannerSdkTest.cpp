@@ -54,6 +54,33 @@ TEST_F(BannerFixture, InitialisationReportsTheAdaptersInOrderOnItsOwnThread) {
     EXPECT_EQ(seen, (std::vector<std::string>{"First not ready", "Second ready"}));
 }
 
+// A headless run steps frames faster than the clock on the wall: on the game clock the SDK
+// still answers at the game time a window would see, with no real time passing.
+TEST_F(BannerFixture, OnTheGameClockLatenciesCountFrameTime) {
+    AdSdkSettings s;
+    s.initLatencySeconds = 0.5f;
+    s.defaultUnit = {1.f, 0.5f};
+    sdk.Configure(s);
+    sdk.UseGameClock();
+    std::thread::id on;
+    sdk.Initialize([&](const InitializationStatus&) { on = std::this_thread::get_id(); });
+    auto b = Make("unit", AdSize::Banner(), AdPosition::TopRight);
+    b->LoadAd({});
+    for (int frame = 1; frame <= 6; ++frame) {
+        engine.Step(0.125f);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        if (frame <= 3) { // 0.375 s have passed
+            EXPECT_FALSE(sdk.IsInitialized());
+            EXPECT_FALSE(b->IsShowing());
+        }
+    }
+    EXPECT_TRUE(sdk.IsInitialized());
+    EXPECT_NE(on, mainThread);
+    EXPECT_TRUE(b->IsShowing());
+    EXPECT_EQ(events.Names(), std::vector<std::string>{"unit loaded"});
+    EXPECT_TRUE(events.NoneOn(mainThread));
+}
+
 TEST_F(BannerFixture, BannersSitAtTheirPositionsWithTheirSizes) {
     // A 1280 × 720 screen is one pixel per canvas unit.
     struct Case {

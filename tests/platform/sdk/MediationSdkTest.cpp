@@ -106,6 +106,33 @@ TEST_F(MediationFixture, InitialisesLaterOnItsOwnThreadAndNeedsAKey) {
     EXPECT_TRUE(events.NoneOn(mainThread));
 }
 
+// On the game clock (a headless run) initialisation and loads come after their latency in
+// frame time, delivered on the SDK's thread before the frame that reaches it goes on.
+TEST_F(MediationFixture, OnTheGameClockLatenciesCountFrameTime) {
+    AdSdkSettings s = sdk.Settings();
+    s.initLatencySeconds = 0.5f;
+    s.defaultUnit = {1.f, 0.5f};
+    sdk.Configure(s);
+    sdk.UseGameClock();
+    sdk.SetSdkKey("test-key");
+    sdk.InitializeSdk();
+    for (int frame = 1; frame <= 3; ++frame)
+        engine.Step(0.125f);
+    EXPECT_FALSE(sdk.IsInitialized());
+    for (int frame = 4; frame <= 6; ++frame)
+        engine.Step(0.125f);
+    ASSERT_TRUE(sdk.IsInitialized());
+    sdk.LoadRewardedAd("video");
+    for (int frame = 1; frame <= 3; ++frame)
+        engine.Step(0.125f);
+    EXPECT_FALSE(sdk.IsRewardedAdReady("video"));
+    for (int frame = 4; frame <= 6; ++frame)
+        engine.Step(0.125f);
+    EXPECT_TRUE(sdk.IsRewardedAdReady("video"));
+    EXPECT_EQ(events.Names(), (std::vector<std::string>{"initialised", "rewarded loaded"}));
+    EXPECT_TRUE(events.NoneOn(mainThread));
+}
+
 TEST_F(MediationFixture, LoadOutcomeFollowsFillRateReadinessAndNetwork) {
     struct Case {
         const char* what;
@@ -207,7 +234,12 @@ TEST_F(MediationFixture, RewardedVideoRewardsOnlyWhenPlayedToTheEnd) {
     sdk.ShowRewardedAd("video");
     RunFor(2.2f);
     EXPECT_TRUE(sdk.ShowingView()->RewardEarned());
-    EXPECT_TRUE(ui.Click("RewardedAd/Card/CloseButton"));
+    // The close control has the focus once the reward is earned: Enter closes the video.
+    input.InjectKey(Key::Return, true);
+    Frame();
+    input.InjectKey(Key::Return, false);
+    Frame();
+    EXPECT_FALSE(sdk.IsShowingFullScreenAd());
     EXPECT_EQ(Settled(),
               (std::vector<std::string>{"rewarded loaded", "rewarded displayed", "rewarded revenue",
                                         "rewarded reward 1 coins", "rewarded hidden"}));
