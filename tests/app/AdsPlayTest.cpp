@@ -67,7 +67,10 @@ TEST_F(AdsPlay, FirstLaunchAnsweredByKeyboardShowsTheBannersInTheGarage) {
                        (dir / "data").string(), "--content-address", m[1].str(), "--script", script.string()},
                       {{"XDG_CONFIG_HOME", (dir / "config").string()}});
     EXPECT_EQ(game.Wait(), 0) << game.Output();
-    EXPECT_NE(game.Output().find("ad flags: waiting for the consent answer"), std::string::npos);
+    // Whether the document arrived before the answer (and waited for it) depends on how fast
+    // the server answers against 300 headless frames; both orders are covered in AdFlagsTest.
+    // Either way the networks start only with the document applied.
+    EXPECT_NE(game.Output().find("ad flags: applied the entry for"), std::string::npos);
 }
 
 } // namespace
