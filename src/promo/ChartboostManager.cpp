@@ -15,6 +15,7 @@ PR_DESCRIBE(ChartboostManager) {
     type.Operation("CloseChartBoost", &ChartboostManager::CloseChartBoost);
     type.Property("customPrmotionalListNo", &ChartboostManager::customPrmotionalListNo,
                   {"ListNo1", "ListNo2"});
+    type.Property("serverlink", &ChartboostManager::serverlink);
     type.Property("GameURL", &ChartboostManager::GameURL);
     type.Property("isImageDownloaded", &ChartboostManager::isImageDownloaded);
     type.Property("firstChartboostImageFlag", &ChartboostManager::firstChartboostImageFlag);

@@ -8,6 +8,7 @@
 #include "content/garage/MenuNavigation.h"
 #include "content/garage/ModPanel.h"
 #include "content/garage/PanelCloser.h"
+#include "content/garage/PromoPanels.h"
 #include "content/garage/SettingsControls.h"
 #include "core/KQ_GraphicsLevel.h"
 #include "core/PrefKeys.h"
@@ -154,6 +155,8 @@ void MainMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
                                     {210, 46}, {x - 20, 45}, nullptr, "", {}, ButtonOrange, 18);
     checkpointRide->BindOperation(checkpointRide->gameObject->AddComponent<SceneLink>(), "LoadScene",
                                   {std::string("Intro")});
+    // The maker's other games, one at a time, at the right below the coins.
+    PromoPanels::SmallPanel(&menu->transform, CustomPrmotionalListNo::ListNo1, 1, 1, -130, -230);
     FirstFocus(menu, first);
 }
 
