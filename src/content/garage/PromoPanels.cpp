@@ -78,7 +78,7 @@ ChartboostManager* HousePanel(GameObject* root, Transform* parent, int n,
     house->ChartboostImageLink = content.Address(paths.firstPicture);
     house->ChartboostSecondImageLink = content.Address(paths.secondPicture);
 
-    Image* bg = Panel(parent, "HousePanel" + std::to_string(n), {0.5f, 0.5f}, {360, 200}, {0, -250}, Card);
+    Image* bg = Panel(parent, "HousePanel" + std::to_string(n), {0.5f, 0.5f}, {360, 200}, {0, -255}, Card);
     Transform* t = &bg->gameObject->transform;
     GameObject* picture = Element(t, "Picture", {0.5f, 0.5f}, {320, 160}, {0, -6});
     house->ChartboostImage = picture->AddComponent<RawImage>();
@@ -98,26 +98,28 @@ CustomNativeAdvanceAdAutoLoader* AdvancedPanel(Transform* canvas) {
     root->GetComponent<RectTransform>()->Stretch();
     auto* panel = root->AddComponent<CustomNativeAdvanceAdAutoLoader>();
     Backdrop(&root->transform, "Backdrop", Dim);
-    Image* card = Panel(&root->transform, "Card", {0.5f, 0.5f}, {1000, 400}, {0, 90}, Card);
+    Image* card = Panel(&root->transform, "Card", {0.5f, 0.5f}, {1000, 430}, {0, 90}, Card);
     Transform* c = &card->gameObject->transform;
     Label(c, "Title", "MORE GAMES FROM THE MAKERS OF PEDAL RUSH", {0.5f, 1}, {900, 44}, {0, -32}, 26,
           TextAnchor::MiddleCenter, Gold, true);
-    GameObject* icons = Element(c, "Games", {0.5f, 0.5f}, {1000, 320}, {0, -20});
+    GameObject* icons = Element(c, "Games", {0.5f, 0.5f}, {1000, 300}, {0, 10});
     panel->IconObject = icons;
     for (int i = 0; i < 5; ++i) {
         const float x = -400.f + 200.f * static_cast<float>(i);
-        Panel(&icons->transform, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, {180, 290}, {x, -10}, IconBack)
+        Panel(&icons->transform, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, {180, 290}, {x, 0}, IconBack)
             ->raycastTarget = false;
         Image* icon =
-            IconImage(&icons->transform, "Icon" + std::to_string(i + 1), {0.5f, 0.5f}, 128, {x, 60});
+            IconImage(&icons->transform, "Icon" + std::to_string(i + 1), {0.5f, 0.5f}, 128, {x, 70});
         icon->gameObject->AddComponent<Button>()->BindOperation(panel, "ShowGameWithId", {i});
         panel->GameImageArray.push_back(icon);
         panel->GameNamesArray.push_back(Label(&icons->transform, "Name" + std::to_string(i + 1), "",
-                                              {0.5f, 0.5f}, {170, 30}, {x, -24}, 18, TextAnchor::MiddleCenter,
+                                              {0.5f, 0.5f}, {170, 30}, {x, -12}, 18, TextAnchor::MiddleCenter,
                                               White, true));
-        panel->GameDescriptionArray.push_back(Label(&icons->transform, "Description" + std::to_string(i + 1),
-                                                    "", {0.5f, 0.5f}, {166, 90}, {x, -90}, 14,
-                                                    TextAnchor::UpperCenter, Vector4(0.8f, 0.85f, 0.95f, 1)));
+        Text* about =
+            Label(&icons->transform, "Description" + std::to_string(i + 1), "", {0.5f, 0.5f}, {160, 100},
+                  {x, -80}, 15, TextAnchor::UpperCenter, Vector4(0.8f, 0.85f, 0.95f, 1));
+        about->wrap = true;
+        panel->GameDescriptionArray.push_back(about);
     }
     // The house panel of the list opens with the advanced panel.
     GameObject::Create("HousePanelStarter", &root->transform)->AddComponent<ShowNativeChartboost>();
