@@ -28,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "promo/JsonParsing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -450,8 +451,12 @@ void CreditsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
         Panel(&track->gameObject->transform, "Gap", {0, 0.5f}, {4, 26}, {i * 50.f, 0}, UiParts::Card)
             ->raycastTarget = false;
     root->AddComponent<RatingPngSetter>()->ratingImage = stars;
+    // The makers' other games, one at a time, beside the card; BACK closes them too.
+    JsonParsing* games =
+        PromoPanels::SimplePanelButton(card, CustomPrmotionalListNo::ListNo1, 1, 1, -95, -32);
     Button* back = Action(card, "BackButton", "BACK", {0.5f, 0}, {220, 56}, {0, 45}, &garage, "EnableMenu",
                           {Name("mainMenu")}, ButtonGrey, 22);
+    if (games) back->BindOperation(games, "HideIcons");
     FirstFocus(root, back);
     root->SetActive(false);
 }

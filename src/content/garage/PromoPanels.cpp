@@ -5,6 +5,7 @@
 #include "core/ContentSettings.h"
 #include "core/LinkSettings.h"
 #include "platform/engine/GameObject.h"
+#include "platform/log/Check.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -39,12 +40,14 @@ Image* IconImage(Transform* parent, const std::string& name, const Vector2& anch
     return image;
 }
 
-// A catalogue downloader for list `n` (1 or 2) on `root`; its own simple panel stays hidden.
+// A catalogue downloader for list `n` (1 or 2) on `root`, with its own simple panel: the icon
+// of one game at a time, INSTALL for its store page, RELOAD to fetch the icons again and CLOSE.
+// The panel opens from a button of the garage's credits (SimplePanelButton).
 JsonParsing* Downloader(GameObject* root, int n) {
     const ContentSettings& content = ContentSettings::Instance();
     const ContentSettings::PromoList& paths = content.promoLists[static_cast<size_t>(n - 1)];
     GameObject* o =
-        Element(&root->transform, "JsonParsing" + std::to_string(n), {0.5f, 0.5f}, {128, 128}, {0, 0});
+        Element(&root->transform, "JsonParsing" + std::to_string(n), {0.5f, 0.5f}, {260, 330}, {500, 0});
     auto* d = o->AddComponent<JsonParsing>();
     d->customPrmotionalListNo = static_cast<CustomPrmotionalListNo>(n - 1);
     d->ServerUrlForLinks = content.Address(paths.linksDocument);
@@ -52,15 +55,22 @@ JsonParsing* Downloader(GameObject* root, int n) {
     const auto& offline = LinkSettings::Instance().promoOfflineLinks[static_cast<size_t>(n - 1)];
     for (int slot = 1; slot <= JsonParsing::Slots; ++slot)
         d->Link(slot) = offline[static_cast<size_t>(slot - 1)];
-    GameObject* panel = Element(&o->transform, "Icons", {0.5f, 0.5f}, {128, 128}, {0, 0});
-    d->IconObject = panel;
+    Image* panel = Panel(&o->transform, "Icons", {0.5f, 0.5f}, {260, 330}, {0, 0}, Card);
+    Transform* t = &panel->gameObject->transform;
+    d->IconObject = panel->gameObject;
+    Label(t, "Title", "OUR GAMES", {0.5f, 1}, {240, 36}, {0, -24}, 20, TextAnchor::MiddleCenter, Gold, true);
     for (int i = 0; i < JsonParsing::Slots; ++i) {
         if (!paths.icons[static_cast<size_t>(i)].empty())
             d->GameImagesURLs.push_back(content.Address(paths.icons[static_cast<size_t>(i)]));
-        d->GameImageArray.push_back(
-            IconImage(&panel->transform, "Icon" + std::to_string(i + 1), {0.5f, 0.5f}, 128, {0, 0}));
+        d->GameImageArray.push_back(IconImage(t, "Icon" + std::to_string(i + 1), {0.5f, 0.5f}, 150, {0, 30}));
     }
-    panel->SetActive(false);
+    TextButton(t, "InstallButton", "INSTALL", {0.5f, 0}, {200, 40}, {0, 80}, Install, 18)
+        ->BindOperation(d, "ShowGame");
+    TextButton(t, "ReloadButton", "RELOAD", {0.5f, 0}, {95, 36}, {-52, 32}, ButtonGrey, 15)
+        ->BindOperation(d, "DownloadImagesHandler");
+    TextButton(t, "CloseButton", "CLOSE", {0.5f, 0}, {95, 36}, {52, 32}, ButtonGrey, 15)
+        ->BindOperation(d, "HideIcons");
+    panel->gameObject->SetActive(false);
     return d;
 }
 
@@ -183,6 +193,21 @@ CustomNativeAdAutoLoader* SmallPanel(Transform* parent, CustomPrmotionalListNo l
     cross->gameObject->SetActive(false);
     panel->crossButton = cross->gameObject;
     return panel;
+}
+
+JsonParsing* SimplePanelButton(Transform* parent, CustomPrmotionalListNo list, float anchorX, float anchorY,
+                               float x, float y) {
+    CustomCrossPromotionalReferenceContainer* container =
+        CustomCrossPromotionalReferenceContainer::Instance();
+    const size_t n = static_cast<size_t>(list);
+    JsonParsing* downloader =
+        container && n < container->jsonParsersArray.size() ? container->jsonParsersArray[n].Get() : nullptr;
+    PR_REQUIRE_OR(downloader, return nullptr, "promotion: no catalogue downloader for list ", n + 1,
+                  " to open");
+    TextButton(parent, "OurGamesButton", "OUR GAMES", {anchorX, anchorY}, {150, 40}, {x, y},
+               GarageUi::ButtonOrange, 16)
+        ->BindOperation(downloader, "showIcons");
+    return downloader;
 }
 
 void InRidePanel(GameObject* screen, CustomPrmotionalListNo list, float anchorX, float anchorY, float x,

@@ -9,6 +9,7 @@
 
 class CustomNativeAdAutoLoader;
 class GameObject;
+class JsonParsing;
 class Transform;
 
 namespace PromoPanels {
@@ -19,6 +20,10 @@ void EnsureServices();
 // game on show) and a close cross. It shows once its object is active.
 CustomNativeAdAutoLoader* SmallPanel(Transform* parent, CustomPrmotionalListNo list, float anchorX,
                                      float anchorY, float x, float y);
+// A button that opens the simple panel of the catalogue downloader of `list` (150 x 40); the
+// downloader, or none (logged) when there is none.
+JsonParsing* SimplePanelButton(Transform* parent, CustomPrmotionalListNo list, float anchorX, float anchorY,
+                               float x, float y);
 // A small panel under `screen` that shows each time the screen does, when the ad flags allow the
 // house panels.
 void InRidePanel(GameObject* screen, CustomPrmotionalListNo list, float anchorX, float anchorY, float x,
