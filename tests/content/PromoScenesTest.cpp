@@ -112,10 +112,10 @@ expect-value * CustomNativeAdAutoLoader GenaricURL == "https://list1.example/1"
 click GarageCanvas/MainMenu/CustomNativePanel/Icons/InstallButton
 click GarageCanvas/MainMenu/CustomNativePanel/Icons/Icon1
 expect-active CrossPromotion/CustomNativeAdvancePanel true
-expect-value CrossPromotion/CustomNativeAdvancePanel/Card/Games/Name1 Text text == "First of list 1"
+expect-value CrossPromotion/CustomNativeAdvancePanel/Panel/Card/Games/Name1 Text text == "First of list 1"
 expect-active CrossPromotion/CustomNativeAdvancePanel/HousePanel1 true
 click CrossPromotion/CustomNativeAdvancePanel/HousePanel1/Picture
-click CrossPromotion/CustomNativeAdvancePanel/Card/CloseButton
+click CrossPromotion/CustomNativeAdvancePanel/Panel/Card/CloseButton
 expect-active CrossPromotion/CustomNativeAdvancePanel false
 
 # the ride's results show list 2's small panel

@@ -107,13 +107,17 @@ CustomNativeAdvanceAdAutoLoader* AdvancedPanel(Transform* canvas) {
     GameObject* root = Element(canvas, "CustomNativeAdvancePanel", {0.5f, 0.5f}, {1280, 720}, {0, 0});
     root->GetComponent<RectTransform>()->Stretch();
     auto* panel = root->AddComponent<CustomNativeAdvanceAdAutoLoader>();
-    Backdrop(&root->transform, "Backdrop", Dim);
-    Image* card = Panel(&root->transform, "Card", {0.5f, 0.5f}, {1000, 430}, {0, 90}, Card);
+    // The visible part: hidden while there is no network (showIcons leaves it so).
+    GameObject* shown = Element(&root->transform, "Panel", {0.5f, 0.5f}, {1280, 720}, {0, 0});
+    shown->GetComponent<RectTransform>()->Stretch();
+    shown->SetActive(false);
+    panel->IconObject = shown;
+    Backdrop(&shown->transform, "Backdrop", Dim);
+    Image* card = Panel(&shown->transform, "Card", {0.5f, 0.5f}, {1000, 430}, {0, 90}, Card);
     Transform* c = &card->gameObject->transform;
     Label(c, "Title", "MORE GAMES FROM THE MAKERS OF PEDAL RUSH", {0.5f, 1}, {900, 44}, {0, -32}, 26,
           TextAnchor::MiddleCenter, Gold, true);
     GameObject* icons = Element(c, "Games", {0.5f, 0.5f}, {1000, 300}, {0, 10});
-    panel->IconObject = icons;
     for (int i = 0; i < 5; ++i) {
         const float x = -400.f + 200.f * static_cast<float>(i);
         Panel(&icons->transform, "Slot" + std::to_string(i + 1), {0.5f, 0.5f}, {180, 290}, {x, 0}, IconBack)
@@ -155,8 +159,8 @@ void EnsureServices() {
         houses.push_back(HousePanel(root, under, n, container));
         container->chartboostManagersArray.push_back(houses.back());
     }
-    Button* close = TextButton(under->Find("Card"), "CloseButton", "CLOSE", {0.5f, 0}, {200, 50}, {0, 36},
-                               ButtonGrey, 20);
+    Button* close = TextButton(under->Find("Panel/Card"), "CloseButton", "CLOSE", {0.5f, 0}, {200, 50},
+                               {0, 36}, ButtonGrey, 20);
     auto* closer = close->gameObject->AddComponent<PanelCloser>();
     closer->panel = advanced->gameObject;
     close->BindOperation(closer, "Close");
