@@ -118,9 +118,14 @@ click CrossPromotion/CustomNativeAdvancePanel/HousePanel1/Picture
 click CrossPromotion/CustomNativeAdvancePanel/Panel/Card/CloseButton
 expect-active CrossPromotion/CustomNativeAdvancePanel false
 
-# the ride's results show list 2's small panel
+# the pause menu and the ride's results show list 2's small panel
 load-scene city
 wait 5
+call * KQ_GamePlayHandler Paused
+frames 2
+expect-active PauseCanvas/PauseMenu/PauseButtons/CustomNativePanel/Icons/Icon1 true
+call * KQ_OptionsHandler ResumeGame
+frames 2
 call * KQ_PlayerHandler OnGameOver 0
 wait 3
 expect-active GameoverCanvas/Results/CustomNativePanel/Icons/Icon1 true
