@@ -42,3 +42,19 @@ xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush --scene Level1
 echo "== windowed garage, 1280x720 under Xvfb"
 xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush --scene Garage --seconds 10 \
     --frame-stats --data-dir "$(mktemp -d)" 2>/dev/null | tail -n 1
+
+# The ride with the cross-promotion running, against the local content server: the garage's
+# small panel, the city ride, its results with the in-ride panel, then the advanced and house
+# panels over them (bench/promo_ride.script). Median frame rate, goal 240 or more.
+echo "== windowed ride with the promotion panels, 1280x720 under Xvfb"
+cmake --build --preset release -j "$(nproc)" --target content-server
+promo_log=$(mktemp)
+build/release/content-server --root tools/content-server/samples --port 0 >"$promo_log" &
+promo_server=$!
+for _ in $(seq 50); do grep -q "serving" "$promo_log" && break; sleep 0.1; done
+promo_address=$(sed -n 's|.* at \(http://[^ ]*\)$|\1|p' "$promo_log")
+PEDAL_RUSH_NO_BROWSER=1 xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/pedal-rush \
+    --script bench/promo_ride.script --autoplay --frame-stats --data-dir "$(mktemp -d)" \
+    --content-address "$promo_address" 2>/dev/null | tail -n 1
+kill "$promo_server"
+wait "$promo_server" 2>/dev/null || true

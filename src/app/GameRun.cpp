@@ -125,6 +125,7 @@ int RunGame(const RunOptions& options) {
     Application::SetHeadless(!windowed);
     Content::Register(engine);
     Network::SetOffline(options.offline);
+    ReadContentSettings();
     if (!options.contentAddress.empty()) ContentSettings::Instance().contentAddress = options.contentAddress;
     AnalyticsSdkSettings analytics;
     analytics.eventFile = dataDir / AnalyticsSdk::FileName;

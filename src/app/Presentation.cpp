@@ -1,6 +1,7 @@
 #include "app/Presentation.h"
 
 #include "content/icon/AppIcon.h"
+#include "core/ContentSettings.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/automation/ScriptRunner.h"
@@ -34,12 +35,9 @@ void UseInstalledFonts() {
     Log::Plain("data: fonts from ", fonts.string());
 }
 
-// The ad SDKs' keys, unit ids and behaviour: the `[ads]` table of the settings file shipped
-// with the game, then of the player's own ($XDG_CONFIG_HOME/pedal-rush/settings.toml), each
-// over the one before. A file that cannot be read as settings is named in the log and changes
-// nothing; a bad value keeps the value before it.
-void ConfigureAdSdks(Engine& engine) {
-    AdSdkSettings settings;
+// The settings files: the one shipped with the game, then the player's own
+// ($XDG_CONFIG_HOME/pedal-rush/settings.toml), each read over the one before.
+std::vector<std::filesystem::path> SettingsFiles() {
     std::vector<std::filesystem::path> files;
     // Installed, it lies in the game's data folder; in a build tree, next to the executable.
     if (std::string data = Application::DataDirectory(); !data.empty()) {
@@ -53,19 +51,33 @@ void ConfigureAdSdks(Engine& engine) {
         files.push_back(std::filesystem::path(config) / "pedal-rush" / "settings.toml");
     else if (const char* home = std::getenv("HOME"); home && *home)
         files.push_back(std::filesystem::path(home) / ".config" / "pedal-rush" / "settings.toml");
-    for (const std::filesystem::path& file : files) {
+    return files;
+}
+
+// Hands each settings file that exists to `read` (text, error); a file that cannot be read as
+// settings is named in the log and changes nothing, a bad value keeps the value before it.
+template <typename F> void ReadSettingsFiles(const char* what, F read) {
+    for (const std::filesystem::path& file : SettingsFiles()) {
         std::error_code missing;
         if (!std::filesystem::is_regular_file(file, missing)) continue;
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         std::string error;
-        if (!in || !settings.ReadToml(text.str(), error))
-            Log::Error("settings: ", file.string(),
-                       " is not a settings file; the ad settings keep their values");
+        if (!in || !read(text.str(), error))
+            Log::Error("settings: ", file.string(), " is not a settings file; the ", what,
+                       " keep their values");
         else if (!error.empty())
             Log::Error("settings: ", file.string(), ": ", error);
     }
+}
+
+// The ad SDKs' keys, unit ids and behaviour: the `[ads]` table of the settings files.
+void ConfigureAdSdks(Engine& engine) {
+    AdSdkSettings settings;
+    ReadSettingsFiles("ad settings", [&](const std::string& text, std::string& error) {
+        return settings.ReadToml(text, error);
+    });
     // The key and unit ids reach the SDKs through the game's ad layer, which reads them here.
     engine.System<MediationSdk>().Configure(settings);
     engine.System<BannerSdk>().Configure(settings);
@@ -108,6 +120,13 @@ bool SetUpPresentation(Engine& engine, const PresentationOptions& options) {
     // Arrows steer the bike; they move the interface focus only where a menu asks for it.
     UiSystem::Get().navigationEnabled = false;
     return windowed;
+}
+
+void ReadContentSettings() {
+    ContentSettings& content = ContentSettings::Instance();
+    ReadSettingsFiles("content paths", [&](const std::string& text, std::string& error) {
+        return content.ReadToml(text, error);
+    });
 }
 
 bool PlayerQuit(Engine& engine) {

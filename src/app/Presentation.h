@@ -19,6 +19,8 @@ struct PresentationOptions {
 // Installs input, the renderer and sound into `engine`. Returns whether a window is open: a
 // window was asked for and a display exists (otherwise it says why in the log).
 bool SetUpPresentation(Engine& engine, const PresentationOptions& options);
+// The `[content]` paths of the settings files over the running engine's content settings.
+void ReadContentSettings();
 // The player closed the window or asked to quit.
 bool PlayerQuit(Engine& engine);
 // What to do when the window system goes away under an open window: the action must end the

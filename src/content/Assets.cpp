@@ -59,6 +59,12 @@ std::shared_ptr<LinkSettings> MakeLinks() {
     auto l = std::make_shared<LinkSettings>();
     l->developerId = "Pedal+Rush+Games";
     l->privacyPolicyLink = "https://pedalrush.example/privacy-policy";
+    const char* games[2][5] = {{"motocanyon", "snowsled", "harbourkart", "nightdrifter", "skyglider"},
+                               {"tractorvalley", "rallydunes", "busroute9", "jetski", "tinytrains"}};
+    for (size_t list = 0; list < 2; ++list)
+        for (size_t slot = 0; slot < 5; ++slot)
+            l->promoOfflineLinks[list][slot] =
+                std::string(LinkSettings::StoreDetails) + "com.pedalrush." + games[list][slot];
     return l;
 }
 

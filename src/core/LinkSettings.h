@@ -3,6 +3,7 @@
 // URL-encoded, spaces as "+") and the address of the privacy policy. Designers set the values
 // (content/); the garage's link buttons read them.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,4 +21,7 @@ public:
 
     std::string developerId = "Pedal+Rush+Games";
     std::string privacyPolicyLink = "https://pedalrush.example/privacy-policy";
+    // The store links of each promotion list's five games until its links document arrives
+    // (slot 5 is never in the document: its link is always this one).
+    std::array<std::array<std::string, 5>, 2> promoOfflineLinks;
 };

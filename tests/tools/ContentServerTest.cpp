@@ -95,7 +95,8 @@ TEST(ContentServer, RefusesWhatItCannotServe) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--root", "/no/such/folder"},
                                           {"--root", kSamples, "--port", "70000"},
                                           {"--port", "0"},
-                                          {"--root", kSamples, "--host", "0.0.0.0"}}) {
+                                          {"--root", kSamples, "--host", "0.0.0.0"},
+                                          {"--root", kSamples, "--delay-ms", "-5"}}) {
         args.insert(args.begin(), kServer);
         ChildProcess server(args);
         EXPECT_EQ(server.Wait(), 2) << args[1] << " " << args[2] << "\n" << server.Output();

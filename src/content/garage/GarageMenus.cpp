@@ -9,6 +9,7 @@
 #include "content/garage/MenuNavigation.h"
 #include "content/garage/ModPanel.h"
 #include "content/garage/PanelCloser.h"
+#include "content/garage/PromoPanels.h"
 #include "content/garage/SettingsControls.h"
 #include "core/KQ_GraphicsLevel.h"
 #include "core/PrefKeys.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "retention/DailyRewardsOpener.h"
+#include "promo/JsonParsing.h"
 
 #include <algorithm>
 #include <cctype>
@@ -160,6 +162,8 @@ void MainMenu(Transform* canvas, KQ_MainMenuHandler& garage) {
                                     {210, 46}, {x - 20, 45}, nullptr, "", {}, ButtonOrange, 18);
     checkpointRide->BindOperation(checkpointRide->gameObject->AddComponent<SceneLink>(), "LoadScene",
                                   {std::string("Intro")});
+    // The maker's other games, one at a time, at the right below the coins.
+    PromoPanels::SmallPanel(&menu->transform, CustomPrmotionalListNo::ListNo1, 1, 1, -130, -230);
     FirstFocus(menu, first);
 }
 
@@ -453,8 +457,12 @@ void CreditsPanel(Transform* canvas, KQ_MainMenuHandler& garage) {
         Panel(&track->gameObject->transform, "Gap", {0, 0.5f}, {4, 26}, {i * 50.f, 0}, UiParts::Card)
             ->raycastTarget = false;
     root->AddComponent<RatingPngSetter>()->ratingImage = stars;
+    // The makers' other games, one at a time, beside the card; BACK closes them too.
+    JsonParsing* games =
+        PromoPanels::SimplePanelButton(card, CustomPrmotionalListNo::ListNo1, 1, 1, -95, -32);
     Button* back = Action(card, "BackButton", "BACK", {0.5f, 0}, {220, 56}, {0, 45}, &garage, "EnableMenu",
                           {Name("mainMenu")}, ButtonGrey, 22);
+    if (games) back->BindOperation(games, "HideIcons");
     FirstFocus(root, back);
     root->SetActive(false);
 }

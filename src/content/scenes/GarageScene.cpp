@@ -4,6 +4,7 @@
 
 #include "content/garage/GarageBackdrop.h"
 #include "content/garage/GarageMenus.h"
+#include "content/garage/PromoPanels.h"
 #include "content/prefabs/PlayerSettingsObject.h"
 #include "content/prefabs/SoundManagerObject.h"
 #include "content/scenes/Scenes.h"
@@ -66,6 +67,8 @@ void BuildGarage() {
     Prefabs::SoundManagerObject();
     Prefabs::PlayerSettingsObject();
     GameObject::Create("Data_Container")->AddComponent<Data_Container>()->dontDestroyOnLoad = true;
+    // The cross-promotion's downloads start with the first garage and serve the rides too.
+    PromoPanels::EnsureServices();
     GarageMenus::Build(*garage);
 }
 

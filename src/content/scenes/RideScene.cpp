@@ -5,6 +5,7 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/RideLighting.h"
+#include "content/garage/PromoPanels.h"
 #include "content/hud/PauseMenu.h"
 #include "content/hud/ResultsScreen.h"
 #include "content/hud/RideFeedback.h"
@@ -29,7 +30,9 @@
 #include "retention/AchievementProgressBinder.h"
 #include "ride/CarCamera.h"
 #include "ride/KQ_DirectionalLight_RT.h"
+#include "ride/KQ_GameOverPanel.h"
 #include "ride/KQ_GamePlayHandler.h"
+#include "ride/KQ_OptionsHandler.h"
 #include "ride/KQ_TrafficPooling.h"
 #include "ride/Road_Poling.h"
 
@@ -177,8 +180,14 @@ void BuildRide(const Environment& env) {
     lighting->glows = {{kit->LampHeads(), Color(1, 0.85f, 0.55f)}};
     if (kit->LitWindows()) lighting->glows.push_back({kit->LitWindows(), Color(0.85f, 0.7f, 0.4f)});
 
-    Hud::BuildResultsScreen(results, handlerObject);
-    Hud::BuildPauseMenu(hud);
+    KQ_GameOverPanel* resultsPanel = Hud::BuildResultsScreen(results, handlerObject);
+    KQ_OptionsHandler* pause = Hud::BuildPauseMenu(hud);
+    // The maker's other games beside the results and the pause menu, when the ad flags allow.
+    PromoPanels::EnsureServices();
+    if (GameObject* body = resultsPanel->content.Get())
+        PromoPanels::InRidePanel(body, CustomPrmotionalListNo::ListNo2, 1, 0.5f, -140, 0);
+    if (GameObject* buttons = pause->pausedButtons.Get())
+        PromoPanels::InRidePanel(buttons, CustomPrmotionalListNo::ListNo2, 1, 0.5f, -140, -40);
     // The run's sound manager and desktop settings, unless an earlier scene brought them.
     Prefabs::SoundManagerObject();
     Prefabs::PlayerSettingsObject();
