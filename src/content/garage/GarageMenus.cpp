@@ -29,8 +29,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "retention/DailyRewardsOpener.h"
 #include "promo/JsonParsing.h"
+#include "retention/DailyRewardsOpener.h"
 
 #include <algorithm>
 #include <cctype>
