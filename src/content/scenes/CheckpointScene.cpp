@@ -147,6 +147,7 @@ void BuildLevel() {
         drive->speedText = manager->currentSpeedText;
         drive->distanceText = manager->distanceText;
         drive->controls = input;
+        drive->roadHalfWidth = 4.6f; // the three lines the traffic keeps to, and a little room
     }
 
     auto* spawner = GameObject::Create("TrafficSpawner")->AddComponent<TrafficSpawner>();
@@ -155,10 +156,15 @@ void BuildLevel() {
 
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
-    eye->transform.SetPosition({0, 4.5f, -14});
-    eye->transform.SetRotation(Math::Euler(12, 0, 0));
-    eye->AddComponent<Camera>()->farClipPlane = 500;
-    eye->AddComponent<CameraFollow>();
+    // Low, close, to the right of the road and turned a little across it: the bike is seen three
+    // quarters from behind wherever it rides, so that a lean, the front wheel of a wheelie and a
+    // fall all read at a glance.
+    eye->transform.SetPosition({3.6f, 2.6f, -8.5f});
+    eye->transform.SetRotation(Math::Euler(9, -16, 0));
+    auto* lens = eye->AddComponent<Camera>();
+    lens->farClipPlane = 500;
+    lens->fieldOfView = 55;
+    eye->AddComponent<CameraFollow>()->zOffset = -8.5f;
 
     // The start countdown's sound, a second into the ride.
     GameObject* countdown = GameObject::Create("CountDownSound");
