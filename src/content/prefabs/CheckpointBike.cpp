@@ -4,6 +4,7 @@
 #include "checkpoint/RiderFall.h"
 #include "content/audio/GameClips.h"
 #include "content/hud/UiParts.h"
+#include "content/prefabs/WheelModels.h"
 #include "platform/anim/Animator.h"
 #include "platform/bike/BikeDrive.h"
 #include "platform/bike/EngineAudio.h"
@@ -14,6 +15,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+
+#include <vector>
 
 namespace Prefabs {
 namespace {
@@ -56,9 +59,13 @@ GameObject* BuildBike() {
     GameObject* body = GameObject::Create("Frame", &tip->transform);
     body->transform.SetLocalPosition({0, 0, 0.55f});
     Color frame(0.1f, 0.55f, 0.9f);
-    for (float z : {-0.55f, 0.55f})
-        Draw("Wheel", &body->transform, {0, 0.33f, z},
-             MeshBuilder::Cylinder(0.33f, 0.06f, 16, Axis::X, Color(0.08f, 0.08f, 0.08f)));
+    std::vector<Ref<GameObject>> wheels;
+    for (float z : {-0.55f, 0.55f}) {
+        GameObject* wheel = GameObject::Create("Wheel", &body->transform);
+        wheel->transform.SetLocalPosition({0, WheelModelRadius, z});
+        BuildWheelModel(WheelStyle::Spoked, &wheel->transform);
+        wheels.emplace_back(wheel);
+    }
     Draw("Tube", &body->transform, {0, 0.6f, 0}, MeshBuilder::Box({0.06f, 0.06f, 1.0f}, frame));
     Draw("Seat", &body->transform, {0, 0.85f, -0.3f}, MeshBuilder::Box({0.1f, 0.5f, 0.06f}, frame));
     Draw("Bars", &body->transform, {0, 0.95f, 0.45f},
@@ -82,6 +89,8 @@ GameObject* BuildBike() {
 
     auto* drive = root->AddComponent<BikeDrive>();
     drive->body = pivot;
+    drive->wheels = wheels;
+    drive->wheelRadius = WheelModelRadius;
     drive->wheelieAngle = 42; // the front wheel well up, so the wheelie reads from the chase camera
     auto* sound = root->AddComponent<EngineAudio>();
     sound->engineClip = GameClips::Get("engine_loop");

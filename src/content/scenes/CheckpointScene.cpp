@@ -167,12 +167,12 @@ void BuildLevel() {
     // Low, close, over the outer lane on the right (clear of the traffic in the inner one) and
     // turned across the road: the bike is seen three quarters from behind wherever it rides, so
     // that a lean, the front wheel of a wheelie and a fall all read at a glance.
-    eye->transform.SetPosition({5.4f, 2.8f, -8.5f});
-    eye->transform.SetRotation(Math::Euler(10, -23, 0));
+    eye->transform.SetPosition({4.8f, 2.6f, -7.2f});
+    eye->transform.SetRotation(Math::Euler(10, -25, 0));
     auto* lens = eye->AddComponent<Camera>();
     lens->farClipPlane = 500;
     lens->fieldOfView = 55;
-    eye->AddComponent<CameraFollow>()->zOffset = -8.5f;
+    eye->AddComponent<CameraFollow>()->zOffset = -7.2f;
 
     // The start countdown's sound, a second into the ride.
     GameObject* countdown = GameObject::Create("CountDownSound");
