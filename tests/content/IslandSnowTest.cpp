@@ -4,6 +4,7 @@
 #include "checkpoint/IslandEnvScript.h"
 #include "content/Content.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/store/PreferenceStore.h"
 #include "ride/KQ_GamePlayHandler.h"
 #include "ride/KQ_PlayerHandler.h"
@@ -47,6 +48,7 @@ TEST_F(IslandSnow, ItSnowsFromTheSecondLifeLostOnAndStays) {
         rider->lives = s.lives;
         Frames(3);
         EXPECT_EQ(snow->ActiveSelf(), s.snowing);
+        EXPECT_EQ(snow->GetComponent<ParticleSystem>()->IsPlaying(), s.snowing) << "flakes falling";
     }
 }
 

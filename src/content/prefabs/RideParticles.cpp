@@ -132,6 +132,7 @@ ParticleSettings Snow() {
     s.endColor = {0.95f, 0.97f, 1.f, 0.5f};
     s.maxParticles = 700;
     s.worldSpace = false; // the fall travels with the camera at any speed
+    s.playOnAwake = true; // from the moment the snow is switched on
     return s;
 }
 
