@@ -6,7 +6,9 @@
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTransaction.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -93,6 +95,15 @@ void TemplateSelection::Show() {
     if (Text* t = coinsText.Get())
         t->SetText(std::to_string(PreferenceStore::Current().GetInt(PrefKeys::Coins)));
     if (GameObject* o = lockedBadge.Get()) o->SetActive(!open);
-    if (GameObject* o = selectButton.Get()) o->SetActive(open);
-    if (GameObject* o = unlockButton.Get()) o->SetActive(!open);
+    GameObject* select = selectButton.Get();
+    GameObject* unlock = unlockButton.Get();
+    if (select) select->SetActive(open);
+    if (unlock) unlock->SetActive(!open);
+    // Select and Unlock share one place: the keyboard focus goes with whichever of them shows.
+    GameObject* hidden = open ? unlock : select;
+    GameObject* showing = open ? select : unlock;
+    UiSystem& ui = UiSystem::Get();
+    Selectable* focused = ui.Focused();
+    if (focused && hidden && showing && focused->gameObject == hidden)
+        if (auto* control = showing->GetComponent<Selectable>()) ui.SetFocus(control);
 }

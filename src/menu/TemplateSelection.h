@@ -4,7 +4,8 @@
 // and its number, "Level2") holds 3, and a closed one is bought with "Coins" at its price, the
 // coins and the unlock written in one store transaction. Select saves the entry on display
 // under `selectedKey` when it is open and then shows `nextScreen`, or, on the last screen, loads
-// the chosen level's scene ("Level" + its number from 1).
+// the chosen level's scene ("Level" + its number from 1). Select and Unlock stand in one place,
+// one at a time; the keyboard focus moves from the one that hides to the one that shows.
 
 #include "platform/engine/GameObject.h"
 

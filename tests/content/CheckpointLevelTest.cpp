@@ -1,9 +1,11 @@
 // The checkpoint level as the game builds it: the autopilot rides it checkpoint to checkpoint,
-// and a head-on hit against an oncoming car kills through the real contact.
+// and a head-on hit against an oncoming car kills through the real contact and throws the rider
+// off.
 
 #include "checkpoint/CollisionController.h"
 #include "checkpoint/GameManager.h"
 #include "checkpoint/NextTrigger.h"
+#include "checkpoint/RiderFall.h"
 #include "checkpoint/RoadManager.h"
 #include "checkpoint/TrackCleaner.h"
 #include "content/Autopilot.h"
@@ -111,10 +113,28 @@ TEST_F(CheckpointLevel, AHeadOnHitKillsAndTheRiderComesBackOnTheCentreLine) {
     ASSERT_EQ(manager->deaths, 1);
     EXPECT_TRUE(crash->IsDown());
     EXPECT_TRUE(manager->healthImage->ActiveSelf());
-    Seconds(3.2f);
+    // The bike goes down on its side and the rider lies on the road beside it.
+    Transform* torso = bike->transform->Find("Body/Tip/Frame/Rider/Torso");
+    ASSERT_TRUE(torso);
+    std::vector<RiderFall*> falls = bike->gameObject->GetComponentsInChildren<RiderFall>();
+    ASSERT_EQ(falls.size(), 2u) << "the bike and the rider";
+    Seconds(1);
+    for (RiderFall* fall : falls)
+        EXPECT_TRUE(fall->IsDown()) << fall->gameObject->GetName();
+    Vector3 lying = torso->Position() - bike->transform->Position();
+    EXPECT_LT(lying.y, 0.5f) << "on the road, not in the saddle";
+    EXPECT_LT(lying.x, -0.8f) << "thrown clear of the bike";
+    Seconds(2.2f);
     EXPECT_FALSE(crash->IsDown());
     EXPECT_NEAR(bike->transform->Position().x, 0, 1e-3);
     EXPECT_EQ(crash->maxDead, 2);
+    // Back in the saddle once the climb is over.
+    Seconds(0.5f);
+    for (RiderFall* fall : falls)
+        EXPECT_EQ(fall->Progress(), 0) << fall->gameObject->GetName();
+    Vector3 riding = torso->Position() - bike->transform->Position();
+    EXPECT_NEAR(riding.y, 1.3f, 0.05f);
+    EXPECT_NEAR(riding.x, 0, 0.05f);
 }
 
 } // namespace

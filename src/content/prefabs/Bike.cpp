@@ -1,5 +1,6 @@
 #include "content/prefabs/Bike.h"
 
+#include "checkpoint/EnvGenerate.h"
 #include "content/audio/GameClips.h"
 #include "content/prefabs/RideParticles.h"
 #include "content/prefabs/WheelModels.h"
@@ -23,6 +24,7 @@
 #include "ride/Biker.h"
 #include "ride/KQ_Bomb.h"
 #include "ride/KQ_PlayerHandler.h"
+#include "ride/WheelRotator.h"
 
 namespace Prefabs {
 namespace {
@@ -117,6 +119,54 @@ GameObject* Rider(Transform* parent, const Color& shirt) {
     return rider;
 }
 
+// What a drawn bike is made of, for whoever rides it.
+struct DrawnBike {
+    MeshRenderer* frame = nullptr;
+    GameObject *front = nullptr, *rear = nullptr, *crank = nullptr;
+    GameObject *leftPedal = nullptr, *rightPedal = nullptr, *leftAnchor = nullptr, *rightAnchor = nullptr;
+    GameObject *leftGoal = nullptr, *rightGoal = nullptr, *rider = nullptr;
+};
+
+// The frame, the wheels, the crank with its level pedals and the rider under `body`; the feet's
+// goals (which follow the pedals) sit on `root`, the hands' on the handlebar.
+DrawnBike DrawBike(GameObject* root, GameObject* body, const Color& paint) {
+    DrawnBike d;
+    d.frame = Draw(
+        Part("Frame", &body->transform, {0, 0, 0}),
+        MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}),
+                             MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
+                            {MeshBuilder::Box({0.06f, 0.55f, 0.06f}),
+                             MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
+                            {MeshBuilder::Box({0.06f, 0.6f, 0.06f}),
+                             MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
+                            {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
+                            {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
+                           "frame"),
+        paint);
+    d.front = Wheel("WheelFront", &body->transform, 0.55f);
+    d.rear = Wheel("WheelRear", &body->transform, -0.55f);
+
+    // The crank turns; its pedals keep level; the feet follow goals that follow the pedals.
+    GameObject* crank = d.crank = Part("Pipe", &body->transform, {0, 0.33f, 0});
+    Draw(crank, MeshBuilder::Box({0.26f, 0.04f, 0.34f}), Color(0.3f, 0.3f, 0.32f));
+    GameObject* leftPedal = d.leftPedal = Part("LeftPedal", &crank->transform, {-0.15f, 0, 0.17f});
+    GameObject* rightPedal = d.rightPedal = Part("RightPedal", &crank->transform, {0.15f, 0, -0.17f});
+    Draw(leftPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
+    Draw(rightPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
+    d.leftAnchor = Part("LeftFootAnchor", &leftPedal->transform, {0, 0.03f, 0});
+    d.rightAnchor = Part("RightFootAnchor", &rightPedal->transform, {0, 0.03f, 0});
+    d.leftGoal = Part("LeftFootIK", &root->transform, {-0.15f, 0.36f, 0.17f});
+    d.rightGoal = Part("RightFootIK", &root->transform, {0.15f, 0.36f, -0.17f});
+
+    d.rider = Rider(&body->transform, paint);
+    auto* biker = d.rider->GetComponent<Biker>();
+    biker->leftFootIK = d.leftGoal;
+    biker->rightFootIK = d.rightGoal;
+    biker->leftHandkIK = Part("LeftGrip", &body->transform, {-0.25f, 0.95f, 0.56f});
+    biker->rightHandkIK = Part("RightGrip", &body->transform, {0.25f, 0.95f, 0.56f});
+    return d;
+}
+
 GameObject* BuildBike(const BikeModel& model) {
     GameObject* root = GameObject::Create(model.name);
     root->tag = "Player";
@@ -136,39 +186,13 @@ GameObject* BuildBike(const BikeModel& model) {
 
     GameObject* com = Part("COM", &root->transform, {0, 0.45f, 0});
     GameObject* body = Part("Body", &root->transform, {0, 0, 0});
-    MeshRenderer* frame = Draw(
-        Part("Frame", &body->transform, {0, 0, 0}),
-        MeshBuilder::Merge({{MeshBuilder::Box({0.06f, 0.06f, 1.0f}),
-                             MeshBuilder::TRS({0, 0.62f, 0}, Math::Euler(-12, 0, 0))},
-                            {MeshBuilder::Box({0.06f, 0.55f, 0.06f}),
-                             MeshBuilder::TRS({0, 0.55f, -0.2f}, Math::Euler(-15, 0, 0))},
-                            {MeshBuilder::Box({0.06f, 0.6f, 0.06f}),
-                             MeshBuilder::TRS({0, 0.6f, 0.48f}, Math::Euler(15, 0, 0))},
-                            {MeshBuilder::Box({0.55f, 0.05f, 0.05f}), MeshBuilder::TRS({0, 0.95f, 0.56f})},
-                            {MeshBuilder::Box({0.2f, 0.06f, 0.28f}), MeshBuilder::TRS({0, 0.86f, -0.3f})}},
-                           "frame"),
-        model.frame);
-    GameObject* front = Wheel("WheelFront", &body->transform, 0.55f);
-    GameObject* rear = Wheel("WheelRear", &body->transform, -0.55f);
+    const DrawnBike drawn = DrawBike(root, body, model.frame);
+    MeshRenderer* frame = drawn.frame;
+    GameObject *front = drawn.front, *rear = drawn.rear, *crank = drawn.crank;
+    GameObject *leftPedal = drawn.leftPedal, *rightPedal = drawn.rightPedal;
+    GameObject *leftAnchor = drawn.leftAnchor, *rightAnchor = drawn.rightAnchor;
+    GameObject *leftGoal = drawn.leftGoal, *rightGoal = drawn.rightGoal, *rider = drawn.rider;
 
-    // The crank turns; its pedals keep level; the feet follow goals that follow the pedals.
-    GameObject* crank = Part("Pipe", &body->transform, {0, 0.33f, 0});
-    Draw(crank, MeshBuilder::Box({0.26f, 0.04f, 0.34f}), Color(0.3f, 0.3f, 0.32f));
-    GameObject* leftPedal = Part("LeftPedal", &crank->transform, {-0.15f, 0, 0.17f});
-    GameObject* rightPedal = Part("RightPedal", &crank->transform, {0.15f, 0, -0.17f});
-    Draw(leftPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
-    Draw(rightPedal, MeshBuilder::Box({0.1f, 0.02f, 0.06f}), Color::Black());
-    GameObject* leftAnchor = Part("LeftFootAnchor", &leftPedal->transform, {0, 0.03f, 0});
-    GameObject* rightAnchor = Part("RightFootAnchor", &rightPedal->transform, {0, 0.03f, 0});
-    GameObject* leftGoal = Part("LeftFootIK", &root->transform, {-0.15f, 0.36f, 0.17f});
-    GameObject* rightGoal = Part("RightFootIK", &root->transform, {0.15f, 0.36f, -0.17f});
-
-    GameObject* rider = Rider(&body->transform, model.frame);
-    auto* biker = rider->GetComponent<Biker>();
-    biker->leftFootIK = leftGoal;
-    biker->rightFootIK = rightGoal;
-    biker->leftHandkIK = Part("LeftGrip", &body->transform, {-0.25f, 0.95f, 0.56f});
-    biker->rightHandkIK = Part("RightGrip", &body->transform, {0.25f, 0.95f, 0.56f});
     if (model.carriesBomb) {
         GameObject* bomb = Part("Bomb", &body->transform, {0, 0.95f, -0.55f});
         Draw(bomb, MeshBuilder::Sphere(0.16f, 12, 8), Color(0.12f, 0.12f, 0.12f));
@@ -263,10 +287,48 @@ GameObject* BuildBike(const BikeModel& model) {
     return root;
 }
 
+GameObject* BuildSelfRidingBike(const BikeModel& model) {
+    GameObject* root = GameObject::Create(model.name);
+    auto* rb = root->AddComponent<Rigidbody>();
+    // Light and held back by the air, so that the push it gives itself each frame settles at a
+    // pedalling pace.
+    rb->mass = 20;
+    rb->drag = 0.35f;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    GameObject* colliderObject = Part("Collider", &root->transform, {0, 0, 0});
+    auto* hull = colliderObject->AddComponent<CapsuleCollider>();
+    hull->direction = 2;
+    hull->radius = 0.3f;
+    hull->height = 1.8f;
+    hull->center = {0, 0.3f, 0};
+    hull->material.friction = 0;
+
+    GameObject* body = Part("Body", &root->transform, {0, 0, 0});
+    const DrawnBike drawn = DrawBike(root, body, model.frame);
+    auto* spin = root->AddComponent<WheelRotator>();
+    spin->wheels = {drawn.front, drawn.rear};
+    spin->speed = 6;
+    spin->direction = {1, 0, 0};
+    auto* ride = root->AddComponent<EnvGenerate>();
+    ride->pipe = drawn.crank;
+    ride->leftPedal = drawn.leftPedal;
+    ride->rightPedal = drawn.rightPedal;
+    ride->leftFootIK = drawn.leftGoal;
+    ride->rightFootIK = drawn.rightGoal;
+    ride->leftFootIKPedal = drawn.leftAnchor;
+    ride->rightFootIKPedal = drawn.rightAnchor;
+    ride->rb = rb;
+    return root;
+}
+
 } // namespace
 
 Prefab Bike(const BikeModel& model) {
     return Prefab(model.name, [model] { return BuildBike(model); });
+}
+
+Prefab SelfRidingBike(const BikeModel& model) {
+    return Prefab(model.name, [model] { return BuildSelfRidingBike(model); });
 }
 
 } // namespace Prefabs

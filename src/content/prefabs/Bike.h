@@ -18,4 +18,8 @@ struct BikeModel {
 
 namespace Prefabs {
 Prefab Bike(const BikeModel& model);
+// The same bike and rider riding by themselves (`EnvGenerate`): the crank turns, the rider's feet
+// stay on the level pedals, the wheels turn and the bike pushes itself along its forward axis.
+// Not the player's: no tag, no controls, no ride rules.
+Prefab SelfRidingBike(const BikeModel& model);
 } // namespace Prefabs

@@ -115,4 +115,25 @@ ParticleSettings Rain() {
     return s;
 }
 
+ParticleSettings Snow() {
+    ParticleSettings s;
+    s.duration = 1.f;
+    s.looping = true;
+    s.rate = 260.f;
+    s.lifetime = 2.6f;
+    s.speed = 2.2f;
+    s.speedJitter = 0.4f;
+    s.direction = {0, -1, 0};
+    s.spreadDegrees = 30.f; // the flakes drift as they fall
+    s.emitRadius = 11.f;
+    s.startSize = 0.14f;
+    s.endSize = 0.1f;
+    s.startColor = {1.f, 1.f, 1.f, 0.9f};
+    s.endColor = {0.95f, 0.97f, 1.f, 0.5f};
+    s.maxParticles = 700;
+    s.worldSpace = false; // the fall travels with the camera at any speed
+    s.playOnAwake = true; // from the moment the snow is switched on
+    return s;
+}
+
 } // namespace RideParticles

@@ -9,7 +9,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "ride/KQ_TrafficCar.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Prefabs {
 namespace {
@@ -268,6 +270,22 @@ GameObject* BuildCar(const Looks& looks) {
 }
 
 } // namespace
+
+TrafficCarSolid DrawTrafficCar(const TrafficCarModel& model, GameObject* car) {
+    static std::map<std::string, std::shared_ptr<const Looks>> made;
+    std::shared_ptr<const Looks>& looks = made[model.name];
+    if (!looks) looks = MakeLooks(model);
+    const Design& d = looks->design;
+    car->AddComponent<MeshRenderer>(looks->body, looks->paint);
+    int n = 0;
+    for (float z : d.axles)
+        for (float side : {-1.f, 1.f}) {
+            GameObject* wheel = GameObject::Create("Wheel" + std::to_string(n++), &car->transform);
+            wheel->transform.SetLocalPosition({side * (d.width / 2 - 0.15f), d.wheelRadius, z});
+            wheel->AddComponent<MeshRenderer>(looks->wheel, looks->paint);
+        }
+    return {{d.width, d.height - kClearance, d.length}, {0, (kClearance + d.height) / 2, 0}};
+}
 
 Prefab TrafficCar(const TrafficCarModel& model) {
     std::shared_ptr<const Looks> looks = MakeLooks(model);

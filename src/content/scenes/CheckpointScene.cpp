@@ -90,7 +90,13 @@ void BuildPanels(GameManager& manager) {
 }
 
 void BuildLevel() {
-    RenderSettings::Active().skyColor = Color(0.5f, 0.75f, 0.95f);
+    // The island by day, the far end of the track fading into the haze.
+    RenderSettings& look = RenderSettings::Active();
+    look.skyColor = Color(0.45f, 0.75f, 0.95f);
+    look.fog = true;
+    look.fogColor = Color(0.7f, 0.85f, 0.95f);
+    look.fogStartDistance = 60;
+    look.fogEndDistance = 320;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform.SetRotation(Math::Euler(50, -30, 0));
     sun->AddComponent<Light>(LightType::Directional, Color(1, 0.97f, 0.9f), 1.f);
@@ -99,9 +105,11 @@ void BuildLevel() {
     GameObject* ground = GameObject::Create("Ground");
     ground->tag = "Road";
     ground->AddComponent<PlaneCollider>();
-    GameObject* grass = GameObject::Create("Grass", &ground->transform);
-    grass->AddComponent<MeshRenderer>(
-        MeshBuilder::Box({600, 0.02f, 40000}, Color(0.35f, 0.6f, 0.3f), {0, -0.02f, 19000}));
+    // The sand beyond the chunks' own beaches, below them, so that where the track ends ahead
+    // the land goes on.
+    GameObject* sand = GameObject::Create("Sand", &ground->transform);
+    sand->AddComponent<MeshRenderer>(
+        MeshBuilder::Box({600, 0.02f, 40000}, Color(0.9f, 0.82f, 0.6f), {0, -0.2f, 19000}));
 
     GameObject* roads = GameObject::Create("RoadManager");
     roads->AddComponent<RoadManager>();
@@ -147,18 +155,24 @@ void BuildLevel() {
         drive->speedText = manager->currentSpeedText;
         drive->distanceText = manager->distanceText;
         drive->controls = input;
+        drive->roadHalfWidth = 4.6f; // the inner lanes, where the traffic and the gates are
     }
 
     auto* spawner = GameObject::Create("TrafficSpawner")->AddComponent<TrafficSpawner>();
-    spawner->vehicles = {Prefabs::CheckpointCar()};
+    spawner->vehicles = Prefabs::CheckpointCars();
     spawner->lanes = {3}; // the spawner's cars ride along in the right lane
 
     GameObject* eye = GameObject::Create("Main Camera");
     eye->tag = "MainCamera";
-    eye->transform.SetPosition({0, 4.5f, -14});
-    eye->transform.SetRotation(Math::Euler(12, 0, 0));
-    eye->AddComponent<Camera>()->farClipPlane = 500;
-    eye->AddComponent<CameraFollow>();
+    // Low, close, over the outer lane on the right (clear of the traffic in the inner one) and
+    // turned across the road: the bike is seen three quarters from behind wherever it rides, so
+    // that a lean, the front wheel of a wheelie and a fall all read at a glance.
+    eye->transform.SetPosition({4.8f, 2.6f, -7.2f});
+    eye->transform.SetRotation(Math::Euler(10, -25, 0));
+    auto* lens = eye->AddComponent<Camera>();
+    lens->farClipPlane = 500;
+    lens->fieldOfView = 55;
+    eye->AddComponent<CameraFollow>()->zOffset = -7.2f;
 
     // The start countdown's sound, a second into the ride.
     GameObject* countdown = GameObject::Create("CountDownSound");

@@ -1,29 +1,29 @@
 // The bike-template menu: the checkpoint flavour's coins, its main panel and the three choice
-// screens (level, drive type, bike) that lead into the chosen level, over the bike standing in
-// the evening light.
+// screens (level, drive type, bike) that lead into the chosen level, over a bike riding by itself
+// down the island's road in the evening light.
 
-#include "content/garage/GarageBackdrop.h"
 #include "content/garage/GarageUi.h"
+#include "content/garage/MenuFocus.h"
 #include "content/garage/MenuNavigation.h"
 #include "content/hud/UiParts.h"
+#include "content/prefabs/Bike.h"
+#include "content/prefabs/RoadPiece.h"
 #include "content/scenes/Scenes.h"
 #include "core/LinkSettings.h"
 #include "core/PrefKeys.h"
-#include "core/VehicleCatalogue.h"
 #include "menu/MainMenu.h"
 #include "menu/TemplateSelection.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/log/Check.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
 #include <vector>
@@ -37,6 +37,41 @@ using namespace UiParts;
 // The coins a first run starts with.
 constexpr int32_t StartingCoins = 500;
 
+// The menu's road: ten stretches of the island's highway, each two road pieces long, laid one
+// after another ahead of the bike. A stretch is turned so that its own -x runs along the road:
+// when the bike reaches the stretch's marker, far enough past its end that the camera (which
+// looks back at the bike) has lost it in the fog, the bike's EnvGenerate moves the stretch 1280
+// along that axis, to the front of the others.
+constexpr int PathStretches = 10;
+constexpr float StretchLength = 128; // ten of them make the 1280
+constexpr float PieceLength = StretchLength / 2;
+constexpr float MarkerPastEnd = 120; // beyond the fog's end
+
+void MenuRoad() {
+    static const std::shared_ptr<const RoadPieceKit> kit =
+        std::make_shared<RoadPieceKit>(RoadScenery::Island, Color(0.85f, 0.78f, 0.55f));
+    RoadPieceKit::Bed();
+    const float stretch = PieceLength / RoadPieceKit::Length;
+    for (int i = 0; i < PathStretches; ++i) {
+        GameObject* path = GameObject::Create("PathPiece");
+        // The first stretches lie behind the bike, in the camera's view.
+        path->transform.SetPositionAndRotation({0, 0, (i - 1) * StretchLength}, Math::Euler(0, 90, 0));
+        for (int p = 0; p < 2; ++p) {
+            GameObject* piece =
+                Engine::Current().Instantiate(RoadPieceKit::Template(kit, (i + p) % 2), &path->transform);
+            piece->transform.SetLocalPosition({-static_cast<float>(p) * PieceLength, 0, 0});
+            piece->transform.SetLocalRotation(Math::Euler(0, -90, 0));
+            piece->transform.SetLocalScale({1, 1, stretch});
+        }
+        GameObject* marker = GameObject::Create("PathMarker", &path->transform);
+        marker->tag = "PathMove";
+        marker->transform.SetLocalPosition({-(StretchLength + MarkerPastEnd), 1.5f, 0});
+        auto* box = marker->AddComponent<BoxCollider>();
+        box->isTrigger = true;
+        box->size = {1, 3, 24};
+    }
+}
+
 void Backdrop3D() {
     RenderSettings& look = RenderSettings::Active();
     look.ambientLight = Color(0.45f, 0.42f, 0.5f);
@@ -44,28 +79,23 @@ void Backdrop3D() {
     look.fog = true;
     look.fogColor = Color(0.35f, 0.35f, 0.55f);
     look.fogStartDistance = 20;
-    look.fogEndDistance = 80;
+    look.fogEndDistance = 110;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform.SetRotation(Math::Euler(25, 140, 0));
     sun->AddComponent<Light>(LightType::Directional, Color(1, 0.7f, 0.5f), 1.f);
-    GameObject* camera = GameObject::Create("Main Camera");
+    MenuRoad();
+
+    // A bike riding by itself down the road in the evening light, the camera riding along
+    // ahead of it and to its left, so that it shows beside the menu's card.
+    BikeModel model{"MenuBike", Color(0.1f, 0.55f, 0.9f)};
+    const Vector3 start(2.5f, 0.02f, 0);
+    GameObject* bike = Engine::Current().Instantiate(Prefabs::SelfRidingBike(model), start, Math::Identity());
+    GameObject* camera = GameObject::Create("Main Camera", &bike->transform);
     camera->tag = "MainCamera";
     camera->AddComponent<Camera>()->fieldOfView = 45;
     camera->AddComponent<AudioListener>();
-    camera->transform.SetPosition({-3.2f, 1.5f, 3.6f});
-    camera->transform.LookAt({0.6f, 0.6f, 0});
-    std::vector<MeshPart> ground{
-        {MeshBuilder::Box({80, 0.2f, 80}, Color(0.28f, 0.45f, 0.25f)), MeshBuilder::TRS({0, -0.1f, 0})},
-        {MeshBuilder::Box({6, 0.04f, 80}, Color(0.2f, 0.2f, 0.22f)), MeshBuilder::TRS({0, 0.02f, 0})}};
-    GameObject* g = GameObject::Create("Ground");
-    g->AddComponent<MeshRenderer>(MeshBuilder::Merge(ground, "menu ground"),
-                                  Material::Create("Ground", Color::White()));
-    const std::vector<Cars>& cars = VehicleCatalogue::Instance().cars;
-    PR_REQUIRE(!cars.empty() && cars.front().playerCar, "menu: the vehicle list has no bike to show");
-    GameObject* bike = Engine::Current().Instantiate(cars.front().playerCar);
-    bike->SetName("MenuBike");
-    bike->transform.SetRotation(Math::Euler(0, 60, 0));
-    GarageSet::MakeShowpiece(bike);
+    camera->transform.SetPosition(start + Vector3(-3.4f, 1.7f, 5.6f));
+    camera->transform.LookAt(start + Vector3(1.4f, 0.9f, 0));
 }
 
 // One binding that hides `from` and shows `to`.
@@ -86,6 +116,8 @@ struct Choice {
 TemplateSelection* ChoiceScreen(Transform* canvas, MainMenu& menu, const Choice& c, const std::string& back) {
     GameObject* screen = Element(canvas, c.name, Vector2(0.5f), {1280, 720}, {0, 0});
     Transform* card = GarageUi::Card(&screen->transform, "Card", c.title, {560, 380}, {0, -20});
+    // Before the choice, so that the choice, showing a locked entry, hands the focus on to Unlock.
+    auto* focus = screen->AddComponent<MenuFocus>();
     auto* choice = screen->AddComponent<TemplateSelection>();
     choice->family = c.family;
     choice->selectedKey = c.key;
@@ -109,6 +141,7 @@ TemplateSelection* ChoiceScreen(Transform* canvas, MainMenu& menu, const Choice&
     choice->unlockButton = GarageUi::Action(card, "Unlock", "UNLOCK", Vector2(0.5f), {200, 56}, {0, -100},
                                             choice, "Unlock", {}, GarageUi::ButtonOrange, 26)
                                ->gameObject;
+    focus->first = choice->selectButton->GetComponent<Selectable>();
     Button* backButton = GarageUi::Action(card, "Back", "BACK", Vector2(0.5f), {140, 44}, {0, -160}, nullptr,
                                           "", {}, ButtonGrey, 20);
     Switch(backButton, menu, c.name, back);
@@ -122,7 +155,8 @@ void BuildMainMenu() {
     Backdrop3D();
     GameObject* canvasObject = GameObject::Create("MenuCanvas");
     canvasObject->AddComponent<Canvas>();
-    canvasObject->AddComponent<MenuNavigation>();
+    // Every button is reachable with the keys and the gamepad, the focused one framed.
+    auto* navigation = canvasObject->AddComponent<MenuNavigation>();
     Transform* canvas = &canvasObject->transform;
     auto* menu = canvasObject->AddComponent<MainMenu>();
     menu->startingScore = StartingCoins;
@@ -145,9 +179,11 @@ void BuildMainMenu() {
                              {"MoreGamesButton", "MORE GAMES", ButtonBlue},
                              {"ExitButton", "QUIT", ButtonGrey}};
     float y = 120;
+    auto* focus = main->AddComponent<MenuFocus>();
     for (const Entry& e : entries) {
         Button* b = GarageUi::Action(card, e.name, e.caption, Vector2(0.5f), {280, 60}, {0, y}, nullptr, "",
                                      {}, e.colour, 24);
+        if (!focus->first) focus->first = b;
         const std::string name = e.name;
         if (name == "PlayButton") Switch(b, *menu, "MainPanel", "LevelScreen");
         if (name == "GarageButton") b->BindOperation(menu, "LoadLevel", {std::string("Garage")});
@@ -178,8 +214,13 @@ void BuildMainMenu() {
     TemplateSelection* bike = ChoiceScreen(canvas, *menu, bikes, "DriveTypeScreen");
     level->nextScreen = drive->gameObject;
     drive->nextScreen = bike->gameObject;
-    for (TemplateSelection* s : {level, drive, bike})
+    for (TemplateSelection* s : {level, drive, bike}) {
         s->coinsText = menu->totalCoins;
+        // Escape and B go back a screen, as the screen's Back button does.
+        Transform* back = s->transform->Find("Card/Back");
+        PR_REQUIRE_OR(back, continue, "menu: the screen '", s->gameObject->GetName(), "' has no back button");
+        navigation->backRoutes.push_back({s->gameObject, back->gameObject->GetComponent<Selectable>()});
+    }
 }
 
 } // namespace Scenes

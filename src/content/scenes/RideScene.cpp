@@ -4,6 +4,7 @@
 
 #include "content/scenes/Scenes.h"
 
+#include "checkpoint/IslandEnvScript.h"
 #include "content/RideLighting.h"
 #include "content/garage/PromoPanels.h"
 #include "content/hud/PauseMenu.h"
@@ -120,6 +121,14 @@ void BuildRide(const Environment& env) {
     GameObject* rainObject = GameObject::Create("Rain", &cameraObject->transform);
     rainObject->transform.SetLocalPosition({0, 4, 9});
     auto* rain = rainObject->AddComponent<ParticleSystem>(RideParticles::Rain());
+    if (env.scenery == RoadScenery::Island) {
+        // The island's snow, which sets in when the rider is down to two lives and stays.
+        GameObject* snow = GameObject::Create("Snow", &cameraObject->transform);
+        snow->transform.SetLocalPosition({0, 5, 10});
+        snow->AddComponent<ParticleSystem>(RideParticles::Snow());
+        snow->SetActive(false);
+        GameObject::Create("IslandEnv")->AddComponent<IslandEnvScript>()->snow = snow;
+    }
 
     // The road piece templates, hidden once the pool has copied them.
     auto kit = std::make_shared<RoadPieceKit>(env.scenery, env.ground);

@@ -69,6 +69,7 @@ void BikeDrive::FixedUpdate() {
     if (std::abs(p.x) > roadHalfWidth)
         rb->SetPosition({std::clamp(p.x, -roadHalfWidth, roadHalfWidth), p.y, p.z});
     distance += forwardSpeed * dt / 1000.f;
+    rolled += forwardSpeed * dt;
 
     float leanTarget = steer * maxLean * std::min(1.f, speed / 20.f);
     lean += (leanTarget - lean) * std::min(1.f, 6.f * dt);
@@ -78,6 +79,12 @@ void BikeDrive::FixedUpdate() {
 
 void BikeDrive::Update() {
     if (GameObject* b = body.Get()) b->transform.SetLocalRotation(Math::Euler(-pitch, 0, -lean));
+    if (wheelRadius > 0) {
+        const float turn = rolled / wheelRadius * Math::Rad2Deg;
+        for (const Ref<GameObject>& w : wheels)
+            if (GameObject* wheel = w.Get()) wheel->transform.Rotate(Vector3(1, 0, 0), turn);
+    }
+    rolled = 0;
     char buf[32];
     if (Text* t = speedText.Get()) {
         std::snprintf(buf, sizeof buf, "%d km/h", static_cast<int>(speed));

@@ -5,9 +5,12 @@
 // `body`. The speed factor climbs back to 1 at `speedFactorRate` per second, so a bike whose
 // factor was set to 0 (a respawn) starts again from standstill. Controls come from the scene's
 // RideControls, or from `inputs` when `externalInput` is set (an autopilot). Every frame it
+// turns the wheels by the way the bike went (they stand still while the drive is off) and
 // writes the speed and distance texts when the scene gave them.
 
 #include "platform/engine/GameObject.h"
+
+#include <vector>
 
 class Rigidbody;
 class RideControls;
@@ -34,7 +37,9 @@ public:
     float speedFactorRate = 0.5f; // per second
     float roadHalfWidth = 5.5f;   // the bike is kept within x = ±this
 
-    Ref<GameObject> body;       // the drawn bike and rider, tilted for the lean and the wheelie
+    Ref<GameObject> body;                // the drawn bike and rider, tilted for the lean and the wheelie
+    std::vector<Ref<GameObject>> wheels; // turned about their own x axis as they roll
+    float wheelRadius = 0.33f;
     Ref<Text> speedText;        // "42 km/h"
     Ref<Text> distanceText;     // "1.25 km"
     Ref<RideControls> controls; // found in the scene when not set
@@ -65,5 +70,6 @@ private:
     float lean = 0;
     float pitch = 0;
     float distance = 0;
+    float rolled = 0; // metres since the wheels were last turned
     bool wheelie = false;
 };

@@ -4,11 +4,15 @@
 #include "platform/bike/BikeDrive.h"
 #include "platform/bike/RideControls.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Math.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 struct BikeDriveFixture : ::testing::Test {
     Engine engine;
@@ -73,4 +77,24 @@ TEST_F(BikeDriveFixture, PedallingWheeliesAndTheSpeedFactor) {
     EXPECT_LT(bike->transform->Position().z - z, 0.1f);
     Seconds(2.1f);
     EXPECT_FLOAT_EQ(bike->SpeedFactor(), 1.f);
+}
+
+TEST_F(BikeDriveFixture, TheWheelsRollWithTheWayTheBikeGoes) {
+    GameObject* wheel = GameObject::Create("Wheel", &bike->gameObject->transform);
+    bike->wheels = {wheel};
+    auto turned = [](const Quaternion& a, const Quaternion& b) {
+        return 2 * std::acos(std::min(1.f, std::abs(glm::dot(a, b)))) * Math::Rad2Deg;
+    };
+    input->InjectKey(Key::W, true);
+    Seconds(6); // at full speed
+    for (bool driving : {true, false}) {
+        SCOPED_TRACE(driving ? "riding" : "the drive off");
+        bike->SetEnabled(driving);
+        const Quaternion before = wheel->transform.LocalRotation();
+        const float z = bike->transform->Position().z;
+        Seconds(2.f / 60);
+        const float way = driving ? bike->transform->Position().z - z : 0.f;
+        EXPECT_NEAR(turned(before, wheel->transform.LocalRotation()), way / bike->wheelRadius * Math::Rad2Deg,
+                    0.5f);
+    }
 }
