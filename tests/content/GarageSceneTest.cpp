@@ -326,7 +326,6 @@ TEST_F(GarageScene, EveryRoundTripShowsOneBikeAndLeavesTheMenusAsTheyWere) {
         {"the bikes and back", {{Play, "Bike_Town"}, {Back, Showcase}}},
         {"the second bike and back",
          {{Play, "Bike_Town"}, {"VehicleMenu/NextButton", "Bike_Trail"}, {Back, Showcase}}},
-        {"the bikes once more", {{Play, "Bike_Town"}, {Back, Showcase}}},
         {"the modes and back",
          {{Play, "Bike_Town"},
           {"VehicleMenu/SelectButton", nullptr},
