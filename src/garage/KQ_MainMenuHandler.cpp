@@ -388,8 +388,11 @@ void KQ_MainMenuHandler::SelectScene(int32_t levelIndex) {
 
 void KQ_MainMenuHandler::BackFromVehicleSelection() {
     Click();
+    // Back to the street: the room goes too, or its carousel bike would stand beside the
+    // showcase bike.
     Show(city, true);
     Show(bike, true);
+    Show(Garage, false);
     Show(modsSelectionMenu, false);
     Show(mainMenu, true);
     if (carIndex >= 0 && carIndex < CarCount()) ShowCar(carIndex, false);

@@ -14,9 +14,11 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <set>
@@ -257,6 +259,120 @@ expect-active GarageCanvas/QuitPanel false
 expect-active GarageCanvas/MainMenu true
 )");
     EXPECT_EQ(failure, "");
+}
+
+// Every way into a menu and back out again leaves the garage as it was: one bike on show (the
+// showcase in the street, or the carousel bike in the room), and the same backdrop, menus,
+// panels and tabs up as before.
+TEST_F(GarageScene, EveryRoundTripShowsOneBikeAndLeavesTheMenusAsTheyWere) {
+    prefs->SetInt(PrefKeys::PrivacyPolicy, 1);
+    prefs->SetInt(PrefKeys::Currency, 100000);
+    ASSERT_TRUE(engine.LoadSceneNow("Garage"));
+    Frames(1);
+
+    // What shows: every object of the interface and of the 3D set, active or not.
+    using Shown = std::vector<std::pair<std::string, bool>>;
+    auto shown = [&] {
+        Shown out;
+        std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* o,
+                                                                        const std::string& at) {
+            const std::string path = at + "/" + o->GetName();
+            out.emplace_back(path, o->ActiveInHierarchy());
+            for (Transform* child : o->transform.Children())
+                walk(child->gameObject, path);
+        };
+        for (const char* root : {"GarageCanvas", "GarageRoom", "CityBackdrop"}) {
+            GameObject* o = ScriptRunner::FindByPath(engine, root);
+            EXPECT_NE(o, nullptr) << root << " is missing";
+            if (o) walk(o, "");
+        }
+        return out;
+    };
+    auto bikesShown = [&] {
+        std::vector<std::string> names;
+        for (VehicleController* bike : engine.FindObjectsOfType<VehicleController>())
+            names.push_back(bike->gameObject->GetName());
+        return names;
+    };
+    auto differences = [](const Shown& before, const Shown& after) {
+        std::string out;
+        std::string last; // the objects inside one that changed change with it: named once
+        for (size_t i = 0; i < std::min(before.size(), after.size()); ++i) {
+            const std::string& path = after[i].first;
+            if (before[i] == after[i] || (!last.empty() && path.rfind(last + "/", 0) == 0)) continue;
+            last = path;
+            out += " " + path + (after[i].second ? " shown" : " hidden");
+        }
+        if (before.size() != after.size()) out += " (the number of objects changed)";
+        return out;
+    };
+
+    const Shown atStart = shown();
+    ASSERT_EQ(bikesShown(), std::vector<std::string>{"ShowcaseBike"});
+
+    // Each click and the bikes on show after it: the street's showcase, a carousel bike in the
+    // room, or none while the mode and place menus are up.
+    struct Step {
+        const char* click;
+        const char* bike;
+    };
+    const char* Play = "MainMenu/Card/PlayButton";
+    const char* Back = "VehicleMenu/BackButton";
+    const char* Showcase = "ShowcaseBike";
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } trips[] = {
+        {"the bikes and back", {{Play, "Bike_Town"}, {Back, Showcase}}},
+        {"the second bike and back",
+         {{Play, "Bike_Town"}, {"VehicleMenu/NextButton", "Bike_Trail"}, {Back, Showcase}}},
+        {"the modes and back",
+         {{Play, "Bike_Town"},
+          {"VehicleMenu/SelectButton", nullptr},
+          {"ModeMenu/BackButton", "Bike_Town"},
+          {Back, Showcase}}},
+        {"the places and back",
+         {{Play, "Bike_Town"},
+          {"VehicleMenu/SelectButton", nullptr},
+          {"ModeMenu/OneWayButton", nullptr},
+          {"EnvironmentMenu/BackButton", nullptr},
+          {"ModeMenu/BackButton", "Bike_Town"},
+          {Back, Showcase}}},
+        {"each customisation tab and back",
+         {{Play, "Bike_Town"},
+          {"VehicleMenu/modCarPanel/PaintTab", "Bike_Town"},
+          {"VehicleMenu/modCarPanel/colorClass/BackButton", "Bike_Town"},
+          {"VehicleMenu/modCarPanel/WheelsTab", "Bike_Town"},
+          {"VehicleMenu/modCarPanel/wheelClass/BackButton", "Bike_Town"},
+          {"VehicleMenu/modCarPanel/UpgradesTab", "Bike_Town"},
+          {"VehicleMenu/modCarPanel/upgradesClass/BackButton", "Bike_Town"},
+          {Back, Showcase}}},
+        {"the shop", {{"MainMenu/Card/ShopButton", Showcase}, {"ShopPanel/Card/CloseButton", Showcase}}},
+        {"the settings",
+         {{"MainMenu/Card/SettingsButton", Showcase}, {"SettingsPanel/Card/CloseButton", Showcase}}},
+        {"the daily reward",
+         {{"MainMenu/Card/DailyRewardButton", Showcase}, {"DailyRewardPanel/Card/BackButton", Showcase}}},
+        {"the achievements",
+         {{"MainMenu/Card/AchievementsButton", Showcase},
+          {"Achievements/AchievementsPanel/Card/CloseButton", Showcase}}},
+        {"the credits",
+         {{"MainMenu/Card/CreditsButton", Showcase}, {"CreditsPanel/Card/BackButton", Showcase}}},
+        {"the quit question",
+         {{"MainMenu/Card/QuitButton", Showcase}, {"QuitPanel/Card/NoButton", Showcase}}},
+    };
+    UiSystem& ui = UiSystem::Get();
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.what);
+        for (const Step& step : trip.steps) {
+            SCOPED_TRACE(step.click);
+            ASSERT_TRUE(ui.Click(std::string("GarageCanvas/") + step.click));
+            Frames(1);
+            const std::vector<std::string> expected =
+                step.bike ? std::vector<std::string>{step.bike} : std::vector<std::string>{};
+            EXPECT_EQ(bikesShown(), expected);
+        }
+        EXPECT_EQ(differences(atStart, shown()), "");
+    }
 }
 
 // In a ride the arrows steer: the garage lets them move the focus only while it is up.
