@@ -420,9 +420,11 @@ TEST_F(GarageScene, EveryControlOfEachMenuIsReachableWithTheArrows) {
                 if (Selectable* to = ui.Focused(); to && reached.insert(to).second) todo.push_back(to);
             }
         }
-        for (Selectable* s : canvas->GetComponentsInChildren<Selectable>())
-            if (s->navigable && s->IsInteractable())
+        for (Selectable* s : canvas->GetComponentsInChildren<Selectable>()) {
+            if (s->navigable && s->IsInteractable()) {
                 EXPECT_TRUE(reached.count(s)) << s->gameObject->GetName() << " cannot be reached";
+            }
+        }
         ui.SetFocus(first);
     };
     check("the privacy question");
