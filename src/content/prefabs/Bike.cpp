@@ -129,6 +129,18 @@ struct DrawnBike {
 
 // The frame, the wheels, the crank with its level pedals and the rider under `body`; the feet's
 // goals (which follow the pedals) sit on `root`, the hands' on the handlebar.
+// The rounded, frictionless body a bike glides on, along its length.
+GameObject* GlideHull(GameObject* root) {
+    GameObject* colliderObject = Part("Collider", &root->transform, {0, 0, 0});
+    auto* hull = colliderObject->AddComponent<CapsuleCollider>();
+    hull->direction = 2;
+    hull->radius = 0.3f;
+    hull->height = 1.8f;
+    hull->center = {0, 0.3f, 0};
+    hull->material.friction = 0;
+    return colliderObject;
+}
+
 DrawnBike DrawBike(GameObject* root, GameObject* body, const Color& paint) {
     DrawnBike d;
     d.frame = Draw(
@@ -175,14 +187,8 @@ GameObject* BuildBike(const BikeModel& model) {
     rb->angularDrag = 0;
     rb->constraints = RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationZ;
 
-    // The bike glides on a rounded, frictionless body; the controller does the driving.
-    GameObject* colliderObject = Part("Collider", &root->transform, {0, 0, 0});
-    auto* hull = colliderObject->AddComponent<CapsuleCollider>();
-    hull->direction = 2;
-    hull->radius = 0.3f;
-    hull->height = 1.8f;
-    hull->center = {0, 0.3f, 0};
-    hull->material.friction = 0;
+    // The controller does the driving.
+    GameObject* colliderObject = GlideHull(root);
 
     GameObject* com = Part("COM", &root->transform, {0, 0.45f, 0});
     GameObject* body = Part("Body", &root->transform, {0, 0, 0});
@@ -295,13 +301,7 @@ GameObject* BuildSelfRidingBike(const BikeModel& model) {
     rb->mass = 20;
     rb->drag = 0.35f;
     rb->constraints = RigidbodyConstraints::FreezeRotation;
-    GameObject* colliderObject = Part("Collider", &root->transform, {0, 0, 0});
-    auto* hull = colliderObject->AddComponent<CapsuleCollider>();
-    hull->direction = 2;
-    hull->radius = 0.3f;
-    hull->height = 1.8f;
-    hull->center = {0, 0.3f, 0};
-    hull->material.friction = 0;
+    GlideHull(root);
 
     GameObject* body = Part("Body", &root->transform, {0, 0, 0});
     const DrawnBike drawn = DrawBike(root, body, model.frame);
