@@ -33,10 +33,30 @@ struct GarageRewards : ::testing::Test {
         PreferenceStore::SetCurrent(nullptr);
     }
 
+    // A line "framed BUTTON" becomes checks that BUTTON of the calendar's sheet shows its focus
+    // frame and each of its other buttons does not.
+    static std::string ExpandFramed(const std::string& text) {
+        static const char* const Buttons[] = {"ClaimButton", "Gift1/ClaimButton", "Gift2/ClaimButton",
+                                              "Gift3/ClaimButton", "CloseButton"};
+        std::istringstream in(text);
+        std::string line, script;
+        while (std::getline(in, line)) {
+            if (line.rfind("framed ", 0) != 0) {
+                script += line + "\n";
+                continue;
+            }
+            const std::string framed = line.substr(7);
+            for (const char* b : Buttons)
+                script += "expect-value DailyRewardCalendar/Sheet/" + std::string(b) +
+                          " FocusOutline shown == " + (framed == b ? "true" : "false") + "\n";
+        }
+        return script;
+    }
+
     std::string Run(const std::string& text) {
         ScriptRunner runner{engine, *prefs, out};
         RegisterPresentationSteps(runner);
-        if (!runner.LoadText(text, "rewards")) return runner.Error();
+        if (!runner.LoadText(ExpandFramed(text), "rewards")) return runner.Error();
         for (int i = 0; i < 5000; ++i) {
             if (runner.Advance() != ScriptRunner::Status::Running) break;
             engine.Step(1.f / 60);
@@ -96,6 +116,69 @@ key tap Escape
 frames 1
 expect-active GarageCanvas/DailyRewardPanel false
 expect-pref Currency == 200
+)");
+    EXPECT_EQ(failure, "") << out.str();
+}
+
+TEST_F(GarageRewards, TheKeysWalkTheCalendarWithTheFocusFramedAndNeverOnAButtonThatIsOff) {
+    // After each step, `framed` names the one button whose focus frame shows.
+    const std::string failure = Run(R"(
+load-scene Garage
+click GarageCanvas/PolicyPanel/Card/AcceptButton
+set-pref Currency int 0
+click GarageCanvas/MainMenu/Card/DailyRewardButton
+click GarageCanvas/DailyRewardPanel/Card/CalendarButton
+frames 1
+framed ClaimButton
+key tap Down
+frames 1
+framed Gift2/ClaimButton
+key tap Left
+frames 1
+framed Gift1/ClaimButton
+key tap Right
+frames 1
+key tap Right
+frames 1
+framed Gift3/ClaimButton
+key tap Down
+frames 1
+framed CloseButton
+key tap Up
+frames 1
+framed Gift2/ClaimButton
+key tap Up
+frames 1
+framed ClaimButton
+# Enter claims the day; CLAIM is off then, and the focus is on the nearest timed reward
+key tap Return
+frames 1
+expect-pref Currency == 100
+framed Gift2/ClaimButton
+key tap Return
+frames 1
+expect-log error "Claimed Time Reward With Index : 1"
+framed Gift1/ClaimButton
+# up from the timed row, with CLAIM off, the focus stays where it is
+key tap Up
+frames 1
+framed Gift1/ClaimButton
+key tap Down
+frames 1
+framed CloseButton
+key tap Up
+frames 1
+framed Gift1/ClaimButton
+key tap Down
+frames 1
+key tap Return
+frames 2
+expect-active GarageCanvas/DailyRewardPanel true
+# the calendar is gone: Escape now closes the panel under it
+key tap Escape
+frames 1
+expect-active GarageCanvas/DailyRewardPanel false
+expect-pref Currency == 100
 )");
     EXPECT_EQ(failure, "") << out.str();
 }

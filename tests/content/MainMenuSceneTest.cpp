@@ -3,13 +3,13 @@
 
 #include "checkpoint/EnvGenerate.h"
 #include "content/Content.h"
-#include "content/garage/FocusOutline.h"
 #include "core/PrefKeys.h"
 #include "menu/TemplateSelection.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/FocusOutline.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
 

@@ -1,8 +1,8 @@
 #include "content/garage/GarageUi.h"
 
-#include "content/garage/FocusOutline.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusOutline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -14,25 +14,7 @@ namespace GarageUi {
 using namespace UiParts;
 
 void MarkFocus(Selectable* control, const Vector2& size) {
-    control->colors.highlighted = Vector4(1.35f, 1.35f, 1.35f, 1.f);
-    control->colors.pressed = Vector4(0.7f, 0.7f, 0.7f, 1.f);
-    GameObject* frame = GameObject::Create("FocusFrame", &control->gameObject->transform);
-    frame->AddComponent<RectTransform>()->Stretch();
-    constexpr float W = 4, Gap = 3;
-    const struct {
-        Vector2 anchor, size, position;
-    } sides[] = {
-        {{0.5f, 1}, {size.x + 2 * (W + Gap), W}, {0, Gap + W / 2}},
-        {{0.5f, 0}, {size.x + 2 * (W + Gap), W}, {0, -Gap - W / 2}},
-        {{0, 0.5f}, {W, size.y + 2 * Gap}, {-Gap - W / 2, 0}},
-        {{1, 0.5f}, {W, size.y + 2 * Gap}, {Gap + W / 2, 0}},
-    };
-    for (const auto& s : sides)
-        Panel(&frame->transform, "Edge", s.anchor, s.size, s.position, Focus)->raycastTarget = false;
-    frame->SetActive(false);
-    auto* outline = control->gameObject->AddComponent<FocusOutline>();
-    outline->control = control;
-    outline->frame = frame;
+    FocusOutline::Add(control, size, Focus);
 }
 
 Button* Action(Transform* parent, const std::string& name, const std::string& caption, const Vector2& anchor,

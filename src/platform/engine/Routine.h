@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 enum class WaitKind : uint8_t {
     None,
@@ -84,6 +85,23 @@ WaitAwaiter WaitForSecondsRealtime(float seconds);
 WaitAwaiter WaitForEndOfFrame();  // after this frame is rendered
 WaitAwaiter WaitForFixedUpdate(); // after the next physics step
 WaitAwaiter WaitUntil(std::function<bool()> condition);
+// A lambda that owns what it captures (a string, a shared_ptr, any copy with a destructor) must
+// not be written inside the WaitUntil call: GCC 12 destroys the captures of a temporary closure
+// in a `co_await` expression twice, a double free that shows only under AddressSanitizer. Name
+// the predicate first and pass the name:
+//
+//     std::function<bool()> loaded = [request] { return request->Done(); };
+//     co_await WaitUntil(std::move(loaded));
+//
+// This overload turns the unsafe form into a compile error wherever it is written (a WaitUntil
+// built in a helper and returned would be safe, but names its lambda just the same); wrapping the
+// lambda in a std::function in place slips past it and is just as unsafe. Lambdas that capture
+// only by reference, `this` or plain values may still be written in place.
+template <class Predicate>
+requires(!std::is_reference_v<Predicate> && !std::is_trivially_destructible_v<Predicate> &&
+         !std::is_same_v<std::remove_cv_t<Predicate>, std::function<bool()>>) WaitAwaiter
+    WaitUntil(Predicate&& condition)
+= delete;
 
 // Identifies a started routine, for StopRoutine.
 struct RoutineId {

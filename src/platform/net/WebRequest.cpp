@@ -120,7 +120,8 @@ WaitAwaiter WebRequest::Send() {
         else
             engine->System<WebRequestSystem>().Send(t);
     }
-    return WaitUntil([t] { return t->handedBack; });
+    std::function<bool()> handedBack = [t] { return t->handedBack; };
+    return WaitUntil(std::move(handedBack));
 }
 
 void WebRequest::Abort() {

@@ -5,11 +5,13 @@
 #include "platform/sdk/DailyRewardsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusOutline.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 PR_DESCRIBE(DailyRewardCalendarView) {
     type.Operation("Claim", &DailyRewardCalendarView::Claim);
@@ -29,6 +31,7 @@ const Vector4 Today{0.85f, 0.55f, 0.1f, 1};
 const Vector4 Later{0.16f, 0.2f, 0.32f, 1};
 const Vector4 Green{0.2f, 0.62f, 0.3f, 1};
 const Vector4 Grey{0.3f, 0.33f, 0.4f, 1};
+const Vector4 Focus{1, 0.8f, 0.1f, 1};
 
 Text* Caption(GameObject* parent, const std::string& name, const std::string& text, const Vector2& size,
               const Vector2& offset, int fontSize, const Vector4& colour, bool bold = false) {
@@ -38,12 +41,17 @@ Text* Caption(GameObject* parent, const std::string& name, const std::string& te
     return t;
 }
 
-Button* Coloured(Button* b, const Vector4& colour) {
+// A button of the sheet: coloured, with a white bold label, framed while it has the focus.
+Button* SheetButton(GameObject* parent, const std::string& name, const std::string& label,
+                    const Vector2& anchor, const Vector2& size, const Vector2& offset,
+                    const Vector4& colour) {
+    Button* b = AdOverlay::MakeButton(parent, name, label, anchor, size, offset);
     if (Image* back = b->gameObject->GetComponent<Image>()) back->color = colour;
-    if (Text* label = b->gameObject->GetComponentInChildren<Text>()) {
-        label->color = White;
-        label->fontStyle = Text::FontStyle::Bold;
+    if (Text* text = b->gameObject->GetComponentInChildren<Text>()) {
+        text->color = White;
+        text->fontStyle = Text::FontStyle::Bold;
     }
+    FocusOutline::Add(b, size, Focus);
     return b;
 }
 
@@ -78,8 +86,7 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
         view->tiles.push_back({face->GetComponent<Image>(), state});
     }
     view->statusText = Caption(sheet, "Status", "", {960, 34}, {0, -5}, 21, White);
-    view->claimButton = Coloured(
-        AdOverlay::MakeButton(sheet, "ClaimButton", "CLAIM", Vector2(0.5f), {260, 60}, {0, -65}), Green);
+    view->claimButton = SheetButton(sheet, "ClaimButton", "CLAIM", Vector2(0.5f), {260, 60}, {0, -65}, Green);
     view->claimButton->BindOperation(view, "Claim");
 
     Caption(sheet, "TimedCaption", "TIMED REWARDS", {400, 30}, {0, -122}, 20, Gold, true);
@@ -93,20 +100,19 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
         Text* wait = AdOverlay::MakeLabel(left, "", 18, White);
         wait->alignment = TextAnchor::MiddleLeft;
         // A button's pivot is its middle: half its width in from the box's right edge, and a bit.
-        Button* claim = Coloured(
-            AdOverlay::MakeButton(box, "ClaimButton", "CLAIM", Vector2(1.f, 0.5f), {120, 46}, {-70, 0}),
-            Green);
+        Button* claim =
+            SheetButton(box, "ClaimButton", "CLAIM", Vector2(1.f, 0.5f), {120, 46}, {-70, 0}, Green);
         claim->BindOperation(view, "ClaimTimed", {i});
         view->timed.push_back({wait, claim});
     }
-    Button* close = Coloured(
-        AdOverlay::MakeButton(sheet, "CloseButton", "CLOSE", Vector2(0.5f, 0.f), {200, 52}, {0, 48}), Grey);
+    Button* close = SheetButton(sheet, "CloseButton", "CLOSE", Vector2(0.5f, 0.f), {200, 52}, {0, 48}, Grey);
     close->BindOperation(view, "Close");
-    view->Refresh();
+    view->closeButton = close;
     UiSystem& ui = UiSystem::Get();
     ui.SetModal(root->GetComponent<Canvas>());
     view->back = ui.onModalBack.Connect([view] { view->Close(); });
-    ui.SetFocus(view->claimable ? static_cast<Selectable*>(view->claimButton.Get()) : close);
+    ui.SetFocus(nullptr);
+    view->Refresh();
     return view;
 }
 
@@ -143,6 +149,72 @@ void DailyRewardCalendarView::Refresh() {
             t->SetText("REWARD " + std::to_string(i + 1) + (wait == 0 ? "   READY" : "   " + Clock(wait)));
         if (Button* b = timed[i].claim.Get()) b->SetInteractable(wait == 0);
     }
+    LinkNeighbours();
+    KeepFocusWorking();
+}
+
+void DailyRewardCalendarView::LinkNeighbours() {
+    // The timed row is entered at the button that works nearest its middle; where a named
+    // neighbour is off, the arrows take the nearest button that way instead.
+    Button* claim = claimButton.Get();
+    Button* close = closeButton.Get();
+    Selectable* row = NearestTimed(static_cast<int>(timed.size()) / 2, -1);
+    // Nothing lies beside CLAIM and CLOSE: left and right keep the focus where it is.
+    if (claim) claim->neighbours = {{}, row ? row : close, claim, claim};
+    if (close) close->neighbours = {row ? row : claim, {}, close, close};
+    for (size_t i = 0; i < timed.size(); ++i) {
+        Button* b = timed[i].claim.Get();
+        if (!b) continue;
+        // Along the row to the nearest one that works, or nowhere.
+        Selectable* left = b;
+        Selectable* right = b;
+        for (size_t j = 0; j < timed.size(); ++j)
+            if (Button* other = timed[j].claim.Get(); other && other->IsInteractable()) {
+                if (j < i) left = other;
+                if (j > i && right == b) right = other;
+            }
+        b->neighbours = {claim, close, left, right};
+    }
+}
+
+Selectable* DailyRewardCalendarView::NearestTimed(int centre, int skip) const {
+    Selectable* best = nullptr;
+    int bestDistance = 0;
+    for (size_t i = 0; i < timed.size(); ++i) {
+        Button* b = timed[i].claim.Get();
+        const int distance = std::abs(static_cast<int>(i) - centre);
+        if (static_cast<int>(i) == skip || !b || !b->IsInteractable() || (best && distance >= bestDistance))
+            continue;
+        best = b;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+Selectable* DailyRewardCalendarView::Working(const Selectable* from) const {
+    int at = -1;
+    for (size_t i = 0; i < timed.size(); ++i)
+        if (from && timed[i].claim.Get() == from) at = static_cast<int>(i);
+    // From a timed reward: the nearest other timed reward, then CLAIM; from anywhere else: CLAIM,
+    // then the timed rewards from the middle out. CLOSE always works.
+    Selectable* claim = claimButton.Get();
+    Selectable* const order[] = {
+        at >= 0 ? NearestTimed(at, at) : claim,
+        at >= 0 ? claim : NearestTimed(static_cast<int>(timed.size()) / 2, -1),
+        closeButton.Get(),
+    };
+    for (Selectable* s : order)
+        if (s && s->IsInteractable()) return s;
+    return nullptr;
+}
+
+void DailyRewardCalendarView::KeepFocusWorking() {
+    UiSystem& ui = UiSystem::Get();
+    const Canvas* modal = ui.Modal();
+    if (!modal || modal->gameObject != gameObject) return;
+    Selectable* focused = ui.Focused();
+    if (focused && focused->IsInteractable() && focused->transform->IsChildOf(transform)) return;
+    if (Selectable* next = Working(focused)) ui.SetFocus(next);
 }
 
 void DailyRewardCalendarView::Claim() {

@@ -3,7 +3,9 @@
 // their prizes (claimed, today's, still to come), the claim button, a line saying when the next
 // prize comes, and the timed rewards with the time each one still needs. It reads the package
 // again every frame. While it shows it holds the pointer, the focus and Escape (or B), which
-// closes it like its Close button; closed, it is destroyed.
+// closes it like its Close button; closed, it is destroyed. The focused button is framed; the
+// arrows go from CLAIM down to the timed rewards and on to CLOSE, and the focus never stays on
+// a button that is off (a claimed prize hands it to the next button that works).
 
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
@@ -14,6 +16,7 @@
 class Button;
 class DailyRewardsSdk;
 class Image;
+class Selectable;
 class Text;
 
 class DailyRewardCalendarView : public Component {
@@ -45,12 +48,19 @@ private:
         Ref<Button> claim;
     };
     void Refresh();
+    void LinkNeighbours();
+    void KeepFocusWorking();
+    // The timed CLAIM that works nearest the one at `centre`, leaving out the one at `skip`.
+    Selectable* NearestTimed(int centre, int skip) const;
+    // Where the focus goes from `from` when it is off: the next button that works.
+    Selectable* Working(const Selectable* from) const;
     void ReleaseInterface();
 
     DailyRewardsSdk* rewards = nullptr;
     std::vector<Tile> tiles;
     std::vector<Timed> timed;
     Ref<Button> claimButton;
+    Ref<Button> closeButton;
     Ref<Text> statusText;
     int day = 0;
     bool claimable = false;

@@ -23,6 +23,11 @@ public:
     // Reachable by keyboard and gamepad focus (ride controls on the screen turn it off).
     bool navigable = true;
     ColorBlock colors;
+    // Where a focus move from this control goes, when set and that control can take the focus;
+    // otherwise the nearest control in that direction. The control itself keeps the focus.
+    struct Neighbours {
+        Ref<Selectable> up, down, left, right;
+    } neighbours;
     // Tinted by state; the graphic on the same object unless set.
     Ref<Graphic> targetGraphic;
 

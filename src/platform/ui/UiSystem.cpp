@@ -272,6 +272,12 @@ Selectable* UiSystem::FirstNavigable() {
 Selectable* UiSystem::Neighbour(Selectable* from, const Vector2& direction) {
     Vector2 origin;
     if (!Navigable(from, origin)) return FirstNavigable();
+    const Selectable::Neighbours& n = from->neighbours;
+    const Ref<Selectable>& named = direction.y < 0   ? n.up
+                                   : direction.y > 0 ? n.down
+                                   : direction.x < 0 ? n.left
+                                                     : n.right;
+    if (Vector2 at; Navigable(named.Get(), at)) return named.Get();
     // The nearest control ahead, within about 60° of the direction; sideways distance counts
     // double so that a control straight ahead wins over a nearer one off to the side.
     Selectable* best = nullptr;

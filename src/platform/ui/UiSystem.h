@@ -4,8 +4,9 @@
 // BeginFrame (after Input's): the mouse and every finger are hit-tested against the graphics
 // of the active canvases, topmost first (later canvases and later siblings over earlier ones,
 // children over parents); a press and release over the same control clicks it, a press on a
-// slider drags it. Arrows, the d-pad and the left stick move the keyboard focus to the nearest
-// control in that direction, Enter or A presses it, Escape or B raises onBack.
+// slider drags it. Arrows, the d-pad and the left stick move the keyboard focus to the control's
+// named neighbour that way, or else to the nearest control in that direction; Enter or A
+// presses it, Escape or B raises onBack.
 //
 // Render: the overlay list is filled with every enabled graphic on an active object under an
 // active canvas, in drawing order. When the engine has a Renderer, the interface joins it as an

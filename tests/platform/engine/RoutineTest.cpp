@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -41,6 +44,12 @@ public:
     Routine Until() {
         co_await WaitUntil([this] { return flag; });
         Note("until");
+    }
+    // The predicate owns what it captures, so it is named before the wait.
+    Routine UntilOwned(std::shared_ptr<bool> ready) {
+        std::function<bool()> isReady = [ready] { return *ready; };
+        co_await WaitUntil(std::move(isReady));
+        Note("owned");
     }
     Routine Inner() {
         Note("inner-start");
@@ -113,6 +122,31 @@ TEST_F(RoutineFixture, WaitUntilChecksOncePerFrame) {
     runner->flag = true;
     Frames(1);
     EXPECT_EQ(runner->log, (Lines{"late@1", "late@2", "until@3", "late@3"}));
+}
+
+template <class F>
+concept WaitableBy = requires(F&& f) {
+    WaitUntil(std::forward<F>(f));
+};
+
+TEST_F(RoutineFixture, APredicateThatOwnsItsCapturesIsNamedAndFreedOnce) {
+    auto ready = std::make_shared<bool>(false);
+    auto owning = [ready] { return *ready; };
+    auto byReference = [&ready] { return *ready; };
+    // Written inside the call, an owning lambda does not compile (GCC 12 would free its
+    // captures twice); named, wrapped or capturing by reference, it does.
+    static_assert(!WaitableBy<decltype(owning)>);
+    static_assert(WaitableBy<decltype(owning)&>);
+    static_assert(WaitableBy<decltype(byReference)>);
+    static_assert(WaitableBy<std::function<bool()>>);
+
+    runner->StartRoutine(runner->UntilOwned(ready));
+    Frames(1);
+    *ready = true;
+    Frames(1);
+    EXPECT_EQ(runner->log, (Lines{"late@1", "owned@2", "late@2"}));
+    // The ended routine let go of its copy, exactly once (a second release fails under ASan).
+    EXPECT_EQ(ready.use_count(), 2);
 }
 
 TEST_F(RoutineFixture, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {

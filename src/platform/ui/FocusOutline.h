@@ -3,6 +3,7 @@
 // the player always sees which button Enter or A would press.
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/MathTypes.h"
 
 class Selectable;
 
@@ -11,6 +12,10 @@ class FocusOutline : public Component {
 public:
     Ref<Selectable> control;
     Ref<GameObject> frame;
+
+    // Frames `control` (`size` big, in canvas units) in `colour` while it has the focus, and
+    // brightens it then rather than dimming it.
+    static FocusOutline* Add(Selectable* control, const Vector2& size, const Vector4& colour);
 
     bool Shown() const;
 
