@@ -109,6 +109,7 @@ Mode RideMode() {
 // A part of the ride that the pickups and crashes use. Missing, it is named once in the error
 // log and the rest of the pickup or crash goes on without it.
 struct RidePart {
+    explicit RidePart(const char* partName) : name(partName) {}
     const char* name;
     Log::OnceSite reported;
 };
