@@ -138,7 +138,7 @@ int RunGame(const RunOptions& options) {
     if (!engine.HasScene(first)) {
         std::string known;
         for (int i = 0; i < engine.SceneCount(); ++i)
-            known += " " + engine.SceneNameAt(i);
+            known.append(" ").append(engine.SceneNameAt(i));
         return Refuse("there is no scene named '" + first + "'. Scenes:" + known);
     }
 

@@ -100,7 +100,8 @@ void KQ_DynamicScoreDisplayer::DisplayScore(int32_t score, float offset) {
     index = index >= PopUpCount - 1 ? 0 : index + 1;
     if (index < static_cast<int32_t>(scoreTexts.size()))
         if (Text* popUp = scoreTexts[static_cast<size_t>(index)].Get()) {
-            popUp->SetText("+" + std::to_string(score));
+            std::string text = "+";
+            popUp->SetText(text += std::to_string(score));
             popUp->transform->SetPosition(Vector3(defPos.x + offset, defPos.y, defPos.z));
         }
     timer = lifeTime;

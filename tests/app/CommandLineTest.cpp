@@ -218,7 +218,9 @@ TEST_F(CommandLine, TheAdSettingsComeFromThePlayersSettingsFileAndABadOneIsNamed
                     Script(std::string("expect-value Ads ApplovinAdsController RewardedAdUnitId == ") +
                            c.unit + "\n"));
         EXPECT_EQ(o.exitCode, 0) << c.text << o.output;
-        if (*c.log) EXPECT_NE(o.output.find(c.log), std::string::npos) << o.output;
+        if (*c.log) {
+            EXPECT_NE(o.output.find(c.log), std::string::npos) << o.output;
+        }
     }
     ::unsetenv("XDG_CONFIG_HOME");
 }

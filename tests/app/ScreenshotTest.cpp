@@ -133,7 +133,9 @@ TEST(Screenshot, TheGaragesScreensAndTheLoadingScreenAreEachDrawn) {
         EXPECT_GT(pictures[i].Spread(), 200.0) << "the picture is almost one colour";
         EXPECT_GT(pictures[i].BrightIn(0, 0, 1280, 720), 400) << "no text on the screen";
         // Each screen is a picture of its own, not the one before it again.
-        if (i > 0) EXPECT_GT(pictures[i].DifferenceFrom(pictures[i - 1]), 3.0);
+        if (i > 0) {
+            EXPECT_GT(pictures[i].DifferenceFrom(pictures[i - 1]), 3.0);
+        }
     }
     fs::remove_all(dir);
 }

@@ -52,8 +52,9 @@ TEST_F(CrashFixture, ImpactsAboveTheThresholdKill) {
         EXPECT_EQ(crash->maxDead, c.dies ? 2 : 3);
         EXPECT_EQ(manager->healthImage->ActiveSelf(), c.dies);
         EXPECT_EQ(bike->IsEnabled(), !c.dies);
-        if (c.traffic)
+        if (c.traffic) {
             EXPECT_FALSE(cars[0]->GetComponent<TrafficVehicle>()->IsEnabled()) << "the car hit stops driving";
+        }
         EXPECT_TRUE(cars[1]->GetComponent<TrafficVehicle>()->IsEnabled());
     }
 }

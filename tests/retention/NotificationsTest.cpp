@@ -261,7 +261,9 @@ TEST_F(Notifications, TheCancelRetryStopsAtItsSixthCheck) {
             if (tenth % 10 == 5) counts.push_back(manager->attempCount);
         }
         EXPECT_EQ(manager->attempCount, c.countAtEnd);
-        if (c.readyAt == 0) EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6}));
+        if (c.readyAt == 0) {
+            EXPECT_EQ(counts, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6, 6, 6, 6, 6}));
+        }
         EXPECT_EQ(service->Scheduled().empty(), c.cleared);
         EXPECT_EQ(engine.RunningRoutineCount(), 0u);
     }

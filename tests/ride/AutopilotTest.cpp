@@ -167,9 +167,10 @@ TEST_F(LaneChange, PassesASlowCarOnlyThroughALaneThatIsClear) {
             float z = bike->transform->Position().z;
             lanesRidden.push_back(rider->Lane());
             for (size_t i = 0; i < others.size(); ++i)
-                if (others[i]->bodyCollider->GetBounds().Max().z > z - 2)
+                if (others[i]->bodyCollider->GetBounds().Max().z > z - 2) {
                     ASSERT_NE(rider->Lane(), c.others[i].lane)
                         << "with a car still ahead there, at frame " << frame;
+                }
             passed = passed || z > slow->bodyCollider->GetBounds().Max().z + 2;
         }
         EXPECT_EQ(player->lives, lives) << "crashed";

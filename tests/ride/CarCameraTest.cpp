@@ -111,7 +111,9 @@ TEST_F(ChaseCamera, AtGameOverItDriftsOnAtItsLastPaceUnlessTheGameIsSlowed) {
         float z = At().z;
         Frames(10);
         EXPECT_NEAR(At().z, c.drifts ? z + 10 * pace : z, 1e-3f) << c.timeScale;
-        if (c.drifts) EXPECT_EQ(At().x, 0.f);
+        if (c.drifts) {
+            EXPECT_EQ(At().x, 0.f);
+        }
         Time::SetTimeScale(1);
     }
 }

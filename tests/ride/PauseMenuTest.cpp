@@ -156,12 +156,16 @@ TEST_F(Pause, TheSoundSwitchTurnsTheSoundManagerAndTheTemplateCamerasEarsOffAndO
         EXPECT_FALSE(menu->On_Tick->ActiveSelf());
         EXPECT_TRUE(menu->Off_Tick->ActiveSelf());
         EXPECT_FALSE(sounds->gameObject->ActiveSelf());
-        if (ears) EXPECT_FALSE(ears->ActiveSelf());
+        if (ears) {
+            EXPECT_FALSE(ears->ActiveSelf());
+        }
         menu->SoundOn();
         EXPECT_TRUE(menu->On_Tick->ActiveSelf());
         EXPECT_FALSE(menu->Off_Tick->ActiveSelf());
         EXPECT_TRUE(sounds->gameObject->ActiveSelf());
-        if (ears) EXPECT_TRUE(ears->ActiveSelf());
+        if (ears) {
+            EXPECT_TRUE(ears->ActiveSelf());
+        }
     }
 }
 

@@ -108,7 +108,9 @@ TEST_F(Results, TheScoreCountsUpOneStepAFrameThenShowsTheWholeScoreAndHoldsTheSo
             ASSERT_EQ(probe->shown[i], c.final) << i;
         EXPECT_TRUE(AudioListener::IsPaused());
         EXPECT_FALSE(Effects()->IsPlaying()) << "the coin sound is stopped at the end";
-        if (c.steps > 1) EXPECT_GT(probe->soundingFrames, 0) << "coins ring while it counts";
+        if (c.steps > 1) {
+            EXPECT_GT(probe->soundingFrames, 0) << "coins ring while it counts";
+        }
     }
 }
 
@@ -136,7 +138,9 @@ TEST_F(Results, TheBestScoreIsKeptOnlyWhenTheRideBeatsIt) {
         Player()->score = c.score;
         EndRide();
         EXPECT_EQ(prefs->HasKey(PrefKeys::HighScore), c.saved.has_value());
-        if (c.saved) EXPECT_EQ(prefs->GetInt(PrefKeys::HighScore), *c.saved);
+        if (c.saved) {
+            EXPECT_EQ(prefs->GetInt(PrefKeys::HighScore), *c.saved);
+        }
         EXPECT_EQ(Shown(panel->highScoreText), c.shown);
     }
 }

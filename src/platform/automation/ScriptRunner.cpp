@@ -284,7 +284,7 @@ void ScriptRunner::RegisterBuiltIns() {
                                        if (engine.HasScene(s.args[0])) return {};
                                        std::string known;
                                        for (int i = 0; i < engine.SceneCount(); ++i)
-                                           known += " " + engine.SceneNameAt(i);
+                                           known.append(" ").append(engine.SceneNameAt(i));
                                        return "no scene named '" + s.args[0] + "'; scenes:" + known;
                                    }});
     RegisterCommand("set-pref", {3, 3, "set-pref KEY int|float|string VALUE",

@@ -18,6 +18,7 @@ struct Session {
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
     bool endedEarly = false;
+    int width = 0, height = 0;
     std::vector<uint8_t> pixels;
 };
 
@@ -46,26 +47,13 @@ void OnProgress(j_common_ptr info) {
         std::longjmp(SessionOf(info).jump, 1);
     }
 }
-} // namespace
 
-bool JpegDecoder::Decode(const uint8_t* data, size_t size, const Limits& limits, DecodedImage& out,
-                         std::string& error) {
-    if (!IsJpeg(data, size)) {
-        error = "not a JPEG picture";
-        return false;
-    }
-    const auto session = std::make_unique<Session>();
-    Session* const s = session.get();
+// Everything after the error landing pad; libjpeg may jump out of any jpeg_* call here back to
+// Decode. Only the session (on the heap) is alive across those calls, never a string or other
+// object with a destructor, so the jump skips nothing that needs cleaning up.
+bool DecodeSession(Session* s, const uint8_t* data, size_t size, const JpegDecoder::Limits& limits,
+                   std::string& error) {
     jpeg_decompress_struct* const info = &s->info;
-    info->err = jpeg_std_error(&s->errors);
-    s->errors.error_exit = OnError;
-    s->errors.emit_message = OnMessage;
-    s->progress.progress_monitor = OnProgress;
-    if (setjmp(s->jump)) {
-        error = std::string("damaged JPEG picture: ") + s->message;
-        jpeg_destroy_decompress(info);
-        return false;
-    }
     jpeg_create_decompress(info);
     info->client_data = s;
     info->progress = &s->progress;
@@ -95,12 +83,36 @@ bool JpegDecoder::Decode(const uint8_t* data, size_t size, const Limits& limits,
     }
     jpeg_finish_decompress(info);
     jpeg_destroy_decompress(info);
+    s->width = static_cast<int>(width);
+    s->height = static_cast<int>(height);
     if (s->endedEarly) {
         error = "damaged JPEG picture: the file ends before its last pixel";
         return false;
     }
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
+    return true;
+}
+} // namespace
+
+bool JpegDecoder::Decode(const uint8_t* data, size_t size, const Limits& limits, DecodedImage& out,
+                         std::string& error) {
+    if (!IsJpeg(data, size)) {
+        error = "not a JPEG picture";
+        return false;
+    }
+    const auto session = std::make_unique<Session>();
+    Session* const s = session.get();
+    s->info.err = jpeg_std_error(&s->errors);
+    s->errors.error_exit = OnError;
+    s->errors.emit_message = OnMessage;
+    s->progress.progress_monitor = OnProgress;
+    if (setjmp(s->jump)) {
+        error.assign("damaged JPEG picture: ").append(s->message);
+        jpeg_destroy_decompress(&s->info);
+        return false;
+    }
+    if (!DecodeSession(s, data, size, limits, error)) return false;
+    out.width = s->width;
+    out.height = s->height;
     out.rgba = std::move(s->pixels);
     return true;
 }
