@@ -110,7 +110,9 @@ DailyRewardCalendarView* DailyRewardCalendarView::Open(DailyRewardsSdk& rewards)
     view->closeButton = close;
     UiSystem& ui = UiSystem::Get();
     ui.SetModal(root->GetComponent<Canvas>());
-    view->back = ui.onModalBack.Connect([view] { view->Close(); });
+    view->back = ui.onModalBack.Connect([view](Canvas* holder) {
+        if (holder && holder->gameObject == view->gameObject) view->Close();
+    });
     ui.SetFocus(nullptr);
     view->Refresh();
     return view;
@@ -233,9 +235,7 @@ void DailyRewardCalendarView::ClaimTimed(int index) {
 void DailyRewardCalendarView::ReleaseInterface() {
     back.Disconnect();
     if (Engine* e = Engine::CurrentOrNull())
-        if (UiSystem* ui = e->FindSystem<UiSystem>();
-            ui && ui->Modal() && ui->Modal()->gameObject == gameObject)
-            ui->SetModal(nullptr);
+        if (UiSystem* ui = e->FindSystem<UiSystem>()) ui->ReleaseModal(GetComponent<Canvas>());
 }
 
 void DailyRewardCalendarView::OnDestroy() {

@@ -63,7 +63,9 @@ FullScreenAdView* FullScreenAdView::Create(MediationSdk& sdk, std::weak_ptr<bool
 
     UiSystem& ui = UiSystem::Get();
     ui.SetModal(root->GetComponent<Canvas>());
-    view->backConnection = ui.onModalBack.Connect([view] { view->OnBack(); });
+    view->backConnection = ui.onModalBack.Connect([view](Canvas* holder) {
+        if (holder && holder->gameObject == view->gameObject) view->OnBack();
+    });
     view->Refresh();
     return view;
 }
@@ -123,9 +125,7 @@ void FullScreenAdView::Finish() {
     closed = true;
     backConnection.Disconnect();
     if (Engine* e = Engine::CurrentOrNull())
-        if (UiSystem* ui = e->FindSystem<UiSystem>();
-            ui && ui->Modal() && ui->Modal()->gameObject == gameObject)
-            ui->SetModal(nullptr);
+        if (UiSystem* ui = e->FindSystem<UiSystem>()) ui->ReleaseModal(GetComponent<Canvas>());
     if (sdkAlive.lock()) sdk->ViewClosed(*this);
 }
 

@@ -138,13 +138,23 @@ void UiSystem::Render() {
 // ---- hit testing --------------------------------------------------------------------------------
 
 void UiSystem::SetModal(Canvas* canvas) {
-    modal = canvas;
-    if (canvas && focused && OutsideModal(*focused->gameObject)) focused.Reset();
+    if (!canvas) {
+        modals.clear();
+        return;
+    }
+    ReleaseModal(canvas);
+    modals.emplace_back(canvas);
+    if (focused && OutsideModal(*focused->gameObject)) focused.Reset();
+}
+
+void UiSystem::ReleaseModal(const Canvas* canvas) {
+    std::erase_if(modals, [canvas](const Ref<Canvas>& m) { return !m || m.Get() == canvas; });
 }
 
 Canvas* UiSystem::Modal() const {
-    Canvas* c = modal.Get();
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
+    for (auto m = modals.rbegin(); m != modals.rend(); ++m)
+        if (Canvas* c = m->Get(); c && c->IsActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 bool UiSystem::OutsideModal(const GameObject& object) const {
@@ -300,8 +310,8 @@ Selectable* UiSystem::Neighbour(Selectable* from, const Vector2& direction) {
 
 void UiSystem::HandleNavigation(const Input& in) {
     if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B)) {
-        if (Modal())
-            GuardCallback(nullptr, "onModalBack", [&] { onModalBack.Invoke(); });
+        if (Canvas* holder = Modal())
+            GuardCallback(nullptr, "onModalBack", [&] { onModalBack.Invoke(holder); });
         else
             GuardCallback(nullptr, "onBack", [&] { onBack.Invoke(); });
     }
@@ -375,7 +385,7 @@ bool UiSystem::Click(GameObject* object) {
     }
     if (OutsideModal(*target->gameObject)) {
         Log::Error("click: '", target->gameObject->GetName(), "' is covered by '",
-                   modal->gameObject->GetName(), "'");
+                   Modal()->gameObject->GetName(), "'");
         return false;
     }
     Vector2 at(0.f);

@@ -67,10 +67,15 @@ public:
 
     // A canvas that holds the player alone (a full-screen ad): while it is active, the pointer
     // reaches only its controls, the focus moves only among them, and Escape or B raises
-    // onModalBack instead of onBack. None (the default) leaves every canvas reachable.
+    // onModalBack, with that canvas, instead of onBack. None (the default) leaves every canvas
+    // reachable. Modal canvases stack: an ad over the rewards calendar holds the player, and
+    // once it lets go (ReleaseModal) the calendar holds them again. SetModal(nullptr) lets go
+    // of them all.
     void SetModal(Canvas* canvas);
+    void ReleaseModal(const Canvas* canvas);
+    // The newest modal canvas that is still there and active, or none.
     Canvas* Modal() const;
-    Event<> onModalBack;
+    Event<Canvas*> onModalBack;
 
     // Automation: clicks the control on `object` (or on its nearest ancestor with one) the way
     // the player would, without hit testing; false (with an error logged) when the object is
@@ -127,6 +132,6 @@ private:
     std::vector<PointerTrack> tracks; // id -1 is the mouse, others are touch ids
     Ref<Selectable> hovered;
     Ref<Selectable> focused;
-    Ref<Canvas> modal;
-    Vector2 stickHeld{0.f}; // the left stick's last direction, for one move per push
+    std::vector<Ref<Canvas>> modals; // oldest first
+    Vector2 stickHeld{0.f};          // the left stick's last direction, for one move per push
 };

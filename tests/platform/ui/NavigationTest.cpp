@@ -137,7 +137,7 @@ TEST_F(NavigationFixture, AModalCanvasHoldsPointerFocusAndBack) {
     ok->AddComponent<Button>()->onClick.Add([this] { pressed.push_back("Ok"); });
     int backs = 0, modalBacks = 0;
     EventConnection back = ui.onBack.Connect([&] { ++backs; });
-    EventConnection modalBack = ui.onModalBack.Connect([&] { ++modalBacks; });
+    EventConnection modalBack = ui.onModalBack.Connect([&](Canvas*) { ++modalBacks; });
     Tap(Key::Right);
     ASSERT_EQ(Focus(), "Garage");
     ui.SetModal(dialog->GetComponent<Canvas>());
@@ -158,6 +158,42 @@ TEST_F(NavigationFixture, AModalCanvasHoldsPointerFocusAndBack) {
     Tap(Key::Escape);
     EXPECT_EQ(pressed, std::vector<std::string>{"Play"});
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(NavigationFixture, ModalCanvasesStackAndBackGoesToTheNewestOnly) {
+    // An ad over the rewards calendar: Escape is the ad's; once the ad lets go, the calendar
+    // holds the player again and Escape is its own.
+    GameObject* calendar = MakeCanvas("Calendar", 10);
+    GameObject* close = MakeElement(calendar, "Close", {120, 50}, {0, -250});
+    close->AddComponent<Image>();
+    close->AddComponent<Button>();
+    GameObject* ad = MakeCanvas("Ad", 20);
+    GameObject* x = MakeElement(ad, "X", {60, 60}, {300, 200});
+    x->AddComponent<Image>();
+    x->AddComponent<Button>();
+    std::vector<std::string> backs;
+    EventConnection modalBack =
+        ui.onModalBack.Connect([&](Canvas* holder) { backs.push_back(holder->gameObject->GetName()); });
+
+    ui.SetModal(calendar->GetComponent<Canvas>());
+    ui.SetModal(ad->GetComponent<Canvas>());
+    Tap(Key::Down);
+    EXPECT_EQ(Focus(), "X");
+    Tap(Key::Escape);
+    ui.ReleaseModal(ad->GetComponent<Canvas>());
+    EXPECT_EQ(ui.Modal(), calendar->GetComponent<Canvas>());
+    Tap(Key::Down);
+    EXPECT_EQ(Focus(), "Close");
+    Tap(Key::Escape);
+    EXPECT_EQ(backs, (std::vector<std::string>{"Ad", "Calendar"}));
+
+    // A modal canvas that goes away lets go by itself.
+    ui.SetModal(ad->GetComponent<Canvas>());
+    engine.Destroy(ad);
+    Frame();
+    EXPECT_EQ(ui.Modal(), calendar->GetComponent<Canvas>());
+    ui.SetModal(nullptr);
+    EXPECT_EQ(ui.Modal(), nullptr);
 }
 
 } // namespace
