@@ -150,7 +150,11 @@ bool Autopilot::RideCheckpointBike() {
 }
 
 void Autopilot::Update() {
-    GameManager* manager = gameObject->GetEngine().FindObjectOfType<GameManager>();
+    // Only a checkpoint ride has a game manager; a highway ride ends through the player's events.
+    if (VehicleController::PlayerVehicle()) return;
+    // Looked for once per ride: the scene's objects are many, and the manager stays with them.
+    if (!checkpointManager) checkpointManager = gameObject->GetEngine().FindObjectOfType<GameManager>();
+    GameManager* manager = checkpointManager.Get();
     if (!manager || !manager->Ended() || !endReason.empty() || startedAt < 0) return;
     endReason = manager->checkpointTime <= 0 ? "time-up" : "crash";
     endedAt = Time::GameTime();

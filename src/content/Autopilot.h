@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class GameManager;
 class KQ_PlayerHandler;
 class KQ_TrafficCar;
 class KQ_TrafficPooling;
@@ -115,4 +116,5 @@ private:
     EventConnection playerDied;
     EventConnection playerCrashed;
     Ref<Component> riding; // the bike of the ride in progress
+    Ref<GameManager> checkpointManager;
 };
