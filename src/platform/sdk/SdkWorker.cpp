@@ -66,6 +66,8 @@ void SdkWorker::AdvanceFrameClock(double now, double patienceSeconds) {
     std::unique_lock lock(mutex);
     if (!frameClock || OnWorkerThread()) return;
     frameNow = std::max(frameNow, now);
+    // Most frames nothing falls due: the SDK's thread sleeps on, and the frame does not wait.
+    if (!DueWork()) return;
     wake.notify_all();
     if (outwaited) return;
     auto until =
