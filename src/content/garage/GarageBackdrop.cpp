@@ -1,4 +1,5 @@
 #include "content/garage/GarageBackdrop.h"
+#include "content/SceneLook.h"
 
 #include "content/garage/Turntable.h"
 #include "core/VehicleCatalogue.h"
@@ -12,7 +13,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <vector>
@@ -150,17 +150,14 @@ void MakeShowpiece(GameObject* bike) {
 
 Parts Build() {
     Parts parts;
-    RenderSettings& look = RenderSettings::Active();
-    look.ambientLight = Color(0.42f, 0.44f, 0.5f);
-    look.skyColor = Color(0.36f, 0.5f, 0.72f);
-    look.fog = true;
-    look.fogColor = Color(0.45f, 0.55f, 0.72f);
-    look.fogStartDistance = 25;
-    look.fogEndDistance = 90;
-
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetRotation(Math::Euler(48, -35, 0));
-    sun->AddComponent<Light>(LightType::Directional, Color(1, 0.95f, 0.86f), 1.05f);
+    LightScene({.ambient = Color(0.42f, 0.44f, 0.5f),
+                .sky = Color(0.36f, 0.5f, 0.72f),
+                .fog = Color(0.45f, 0.55f, 0.72f),
+                .fogStart = 25,
+                .fogEnd = 90,
+                .sunAngles = {48, -35, 0},
+                .sun = Color(1, 0.95f, 0.86f),
+                .sunIntensity = 1.05f});
 
     // Looking at the bike from the front right, a little above the saddle, with room on the
     // left for the menus.

@@ -3,6 +3,7 @@
 // the ride's panel with score, speed, distance and countdown, the rider-down overlay and the
 // end panel.
 
+#include "content/SceneLook.h"
 #include "content/scenes/Scenes.h"
 
 #include "checkpoint/CameraFollow.h"
@@ -27,10 +28,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -91,15 +90,14 @@ void BuildPanels(GameManager& manager) {
 
 void BuildLevel() {
     // The island by day, the far end of the track fading into the haze.
-    RenderSettings& look = RenderSettings::Active();
-    look.skyColor = Color(0.45f, 0.75f, 0.95f);
-    look.fog = true;
-    look.fogColor = Color(0.7f, 0.85f, 0.95f);
-    look.fogStartDistance = 60;
-    look.fogEndDistance = 320;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetRotation(Math::Euler(50, -30, 0));
-    sun->AddComponent<Light>(LightType::Directional, Color(1, 0.97f, 0.9f), 1.f);
+    LightScene({.ambient = std::nullopt,
+                .sky = Color(0.45f, 0.75f, 0.95f),
+                .fog = Color(0.7f, 0.85f, 0.95f),
+                .fogStart = 60,
+                .fogEnd = 320,
+                .sunAngles = {50, -30, 0},
+                .sun = Color(1, 0.97f, 0.9f),
+                .sunIntensity = 1.f});
 
     // One endless flat surface under every chunk: no seams between them.
     GameObject* ground = GameObject::Create("Ground");

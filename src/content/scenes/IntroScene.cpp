@@ -3,6 +3,7 @@
 // second one and the wheels begin to turn. The second (8 s) looks up the road from low in front,
 // the third (4 s) from high above, over the gates ahead. Then the bike-template menu.
 
+#include "content/SceneLook.h"
 #include "content/audio/GameClips.h"
 #include "content/garage/GarageBackdrop.h"
 #include "content/scenes/Scenes.h"
@@ -14,11 +15,9 @@
 #include "platform/engine/Math.h"
 #include "platform/log/Check.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "ride/WheelRotator.h"
 
 #include <vector>
@@ -90,16 +89,14 @@ AudioSource* Music(GameObject* on, const char* clip) {
 } // namespace
 
 void BuildIntro() {
-    RenderSettings& look = RenderSettings::Active();
-    look.ambientLight = Color(0.5f, 0.45f, 0.45f);
-    look.skyColor = Color(0.95f, 0.68f, 0.5f);
-    look.fog = true;
-    look.fogColor = Color(0.95f, 0.75f, 0.6f);
-    look.fogStartDistance = 60;
-    look.fogEndDistance = 260;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetRotation(Math::Euler(18, -60, 0));
-    sun->AddComponent<Light>(LightType::Directional, Color(1, 0.82f, 0.62f), 1.1f);
+    LightScene({.ambient = Color(0.5f, 0.45f, 0.45f),
+                .sky = Color(0.95f, 0.68f, 0.5f),
+                .fog = Color(0.95f, 0.75f, 0.6f),
+                .fogStart = 60,
+                .fogEnd = 260,
+                .sunAngles = {18, -60, 0},
+                .sun = Color(1, 0.82f, 0.62f),
+                .sunIntensity = 1.1f});
     GameObject::Create("Listener")->AddComponent<AudioListener>();
     Countryside();
 

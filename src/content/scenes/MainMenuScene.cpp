@@ -2,6 +2,7 @@
 // screens (level, drive type, bike) that lead into the chosen level, over a bike riding by itself
 // down the island's road in the evening light.
 
+#include "content/SceneLook.h"
 #include "content/garage/GarageUi.h"
 #include "content/garage/MenuFocus.h"
 #include "content/garage/MenuNavigation.h"
@@ -19,8 +20,6 @@
 #include "platform/log/Check.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -73,16 +72,14 @@ void MenuRoad() {
 }
 
 void Backdrop3D() {
-    RenderSettings& look = RenderSettings::Active();
-    look.ambientLight = Color(0.45f, 0.42f, 0.5f);
-    look.skyColor = Color(0.3f, 0.32f, 0.55f);
-    look.fog = true;
-    look.fogColor = Color(0.35f, 0.35f, 0.55f);
-    look.fogStartDistance = 20;
-    look.fogEndDistance = 110;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetRotation(Math::Euler(25, 140, 0));
-    sun->AddComponent<Light>(LightType::Directional, Color(1, 0.7f, 0.5f), 1.f);
+    LightScene({.ambient = Color(0.45f, 0.42f, 0.5f),
+                .sky = Color(0.3f, 0.32f, 0.55f),
+                .fog = Color(0.35f, 0.35f, 0.55f),
+                .fogStart = 20,
+                .fogEnd = 110,
+                .sunAngles = {25, 140, 0},
+                .sun = Color(1, 0.7f, 0.5f),
+                .sunIntensity = 1.f});
     MenuRoad();
 
     // A bike riding by itself down the road in the evening light, the camera riding along
