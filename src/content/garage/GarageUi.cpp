@@ -49,14 +49,7 @@ Transform* Modal(GameObject*& root, Transform* parent, const std::string& name, 
 
 Slider* Bar(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& size,
             const Vector2& position, float value) {
-    Image* track = Panel(parent, name, anchor, size, position, Vector4(0, 0, 0, 0.55f));
-    auto* slider = track->gameObject->AddComponent<Slider>();
-    GameObject* area = GameObject::Create("Fill Area", &track->gameObject->transform);
-    area->AddComponent<RectTransform>()->Stretch();
-    Image* fill = Backdrop(&area->transform, "Fill", ButtonBlue);
-    fill->raycastTarget = false;
-    slider->fillRect = fill->GetComponent<RectTransform>();
-    slider->SetValueWithoutNotify(value);
+    Slider* slider = FillSlider(parent, name, anchor, size, position, value);
     MarkFocus(slider, size);
     return slider;
 }

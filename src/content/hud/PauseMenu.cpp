@@ -130,14 +130,7 @@ GameObject* OptionsMenu(GameObject* menu, KQ_OptionsHandler* options) {
     }
 
     Label(card, "VolumeCaption", "VOLUME", {0, 1}, {200, 40}, {130, -325}, 22, TextAnchor::MiddleLeft);
-    Image* track = Panel(card, "Volume", {0.5f, 1}, {480, 20}, {95, -325}, Vector4(0, 0, 0, 0.5f));
-    auto* slider = track->gameObject->AddComponent<Slider>();
-    GameObject* area = GameObject::Create("Fill Area", &track->gameObject->transform);
-    area->AddComponent<RectTransform>()->Stretch();
-    Image* fill = Backdrop(&area->transform, "Fill", ButtonBlue);
-    fill->raycastTarget = false;
-    slider->fillRect = fill->GetComponent<RectTransform>();
-    slider->SetValueWithoutNotify(1);
+    Slider* slider = FillSlider(card, "Volume", {0.5f, 1}, {480, 20}, {95, -325}, 1, 0.5f);
     slider->BindOperation(settings, "SetSound");
     settings->soundSlider = slider;
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace UiParts {
@@ -30,6 +31,19 @@ Image* Panel(Transform* parent, const std::string& name, const Vector2& anchor, 
     auto* image = Element(parent, name, anchor, size, position)->AddComponent<Image>();
     image->color = colour;
     return image;
+}
+
+Slider* FillSlider(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& size,
+                   const Vector2& position, float value, float trackAlpha) {
+    Image* track = Panel(parent, name, anchor, size, position, Vector4(0, 0, 0, trackAlpha));
+    auto* slider = track->gameObject->AddComponent<Slider>();
+    GameObject* area = GameObject::Create("Fill Area", &track->gameObject->transform);
+    area->AddComponent<RectTransform>()->Stretch();
+    Image* fill = Backdrop(&area->transform, "Fill", ButtonBlue);
+    fill->raycastTarget = false;
+    slider->fillRect = fill->GetComponent<RectTransform>();
+    slider->SetValueWithoutNotify(value);
+    return slider;
 }
 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, const Vector2& anchor,

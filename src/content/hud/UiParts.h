@@ -10,6 +10,7 @@
 class Button;
 class GameObject;
 class Image;
+class Slider;
 class Text;
 class Transform;
 
@@ -32,6 +33,9 @@ Image* Panel(Transform* parent, const std::string& name, const Vector2& anchor, 
 Text* Label(Transform* parent, const std::string& name, const std::string& text, const Vector2& anchor,
             const Vector2& size, const Vector2& position, int fontSize, TextAnchor alignment,
             const Vector4& colour = White, bool bold = false);
+// A slider drawn as a dark track filled in blue from the left, at `value` (0 to 1).
+Slider* FillSlider(Transform* parent, const std::string& name, const Vector2& anchor, const Vector2& size,
+                   const Vector2& position, float value, float trackAlpha = 0.55f);
 // A coloured button with a centred caption (the child "Label").
 Button* TextButton(Transform* parent, const std::string& name, const std::string& caption,
                    const Vector2& anchor, const Vector2& size, const Vector2& position,
