@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <unistd.h>
 
@@ -56,15 +55,14 @@ TEST_F(AdsPlay, FirstLaunchAnsweredByKeyboardShowsTheBannersInTheGarage) {
     ChildProcess server({std::string(PR_BINARY_DIR) + "/content-server", "--root",
                          std::string(PR_SOURCE_DIR) + "/tools/content-server/samples", "--port", "0"});
     ASSERT_TRUE(server.WaitForOutput("/\n")) << server.Output();
-    std::smatch m;
-    const std::string said = server.Output();
-    ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(at (http://127\.0\.0\.1:\d+/)\n)"))) << said;
+    const std::string address = ServedAddress(server.Output());
+    ASSERT_FALSE(address.empty()) << server.Output();
 
     const fs::path script = dir / "first-launch.script";
     std::ofstream(script) << FirstLaunch;
     // The player's own settings file stays out of it.
     ChildProcess game({std::string(PR_BINARY_DIR) + "/pedal-rush", "--headless", "--data-dir",
-                       (dir / "data").string(), "--content-address", m[1].str(), "--script", script.string()},
+                       (dir / "data").string(), "--content-address", address, "--script", script.string()},
                       {{"XDG_CONFIG_HOME", (dir / "config").string()}});
     EXPECT_EQ(game.Wait(), 0) << game.Output();
     // Whether the document arrived before the answer (and waited for it) depends on how fast

@@ -87,6 +87,17 @@ ChildProcess::Read ChildProcess::ReadSome(int timeoutMs) {
     return Read::Data;
 }
 
+std::string ServedAddress(const std::string& said) {
+    const std::string lead = " at http://127.0.0.1:";
+    const size_t at = said.find(lead);
+    if (at == std::string::npos) return {};
+    const size_t begin = at + 4, end = said.find('\n', begin);
+    if (end == std::string::npos || said[end - 1] != '/') return {};
+    const std::string port = said.substr(at + lead.size(), end - 1 - (at + lead.size()));
+    if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos) return {};
+    return said.substr(begin, end - begin);
+}
+
 bool ChildProcess::WaitForOutput(const std::string& text, double limitSeconds) {
     return WaitUntil([&](const std::string& out) { return out.find(text) != std::string::npos; },
                      limitSeconds);

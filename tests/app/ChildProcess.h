@@ -40,3 +40,7 @@ private:
     std::string output;
     std::optional<int> exitCode;
 };
+
+// The loopback address a content server said it serves at ("... at http://127.0.0.1:PORT/"
+// ending its line), or empty when it said none.
+std::string ServedAddress(const std::string& said);

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <regex>
 #include <thread>
 
 namespace {
@@ -59,11 +58,9 @@ TEST(ContentServer, ServesTheSampleAdFlagsOnLoopback) {
     ChildProcess server({kServer, "--root", kSamples, "--port", "0"});
     ASSERT_TRUE(server.Started());
     ASSERT_TRUE(server.WaitForOutput("/\n")) << server.Output();
-    std::smatch m;
-    std::string said = server.Output();
-    ASSERT_TRUE(std::regex_search(said, m, std::regex(R"(serving .* at (http://127\.0\.0\.1:\d+/)\n)")))
-        << said;
-    const std::string base = m[1];
+    ASSERT_NE(server.Output().find("serving "), std::string::npos) << server.Output();
+    const std::string base = ServedAddress(server.Output());
+    ASSERT_FALSE(base.empty()) << server.Output();
 
     Engine engine;
     // The game appends the time in seconds to the address; the query picks no other file.
